@@ -1,0 +1,41 @@
+# Debian packages the project needs; sourced by dorn.sh and test.sh.
+# Kept in one place so a fresh machine and a developer's machine install the same set.
+
+DORN_RUN_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev libgl-dev
+  libglib2.0-dev libgsf-1-dev libicu-dev
+  fonts-ipafont-gothic breeze-icon-theme desktop-file-utils
+)
+
+DORN_TEST_PACKAGES=(
+  xvfb xauth python3-xlrd
+)
+
+# Installs every named package that is not installed yet; does nothing when all are there.
+dorn_install_missing() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "必要なパッケージをインストールします: ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds one build tree with two jobs.
+dorn_build() {
+  local dir=$1 type=$2
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$DORN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}"
+  fi
+  cmake --build "$dir" -j2
+}

@@ -1,0 +1,123 @@
+// dorn-list: walks a folder as the explorer's extended view does and prints the flat list.
+
+#include "TListWriter.h"
+#include "filelist/TdmFileList.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int ExitUsage = 2;
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "dorn-list: " << message << '\n';
+    return ExitUsage;
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+long peakRssKb()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dorn-list"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("フォルダとそのサブフォルダのファイルとフォルダを一覧にして、タブ区切りで出力します。"));
+    parser.addHelpOption();
+    const QCommandLineOption depthOption(QStringLiteral("depth"),
+                                         QStringLiteral("一覧にする階層の深さ (既定値 1000)。"),
+                                         QStringLiteral("N"), QStringLiteral("1000"));
+    const QCommandLineOption keywordOption(QStringLiteral("keyword"),
+                                           QStringLiteral("名前にこの文字列を含むものだけを一覧にします (大文字と小文字を区別しません)。"),
+                                           QStringLiteral("TEXT"));
+    const QCommandLineOption foldersOnlyOption(QStringLiteral("folders-only"),
+                                               QStringLiteral("フォルダのみを一覧にします。"));
+    const QCommandLineOption filesOnlyOption(QStringLiteral("files-only"),
+                                             QStringLiteral("ファイルのみを一覧にします。"));
+    const QCommandLineOption statsOption(QStringLiteral("stats"),
+                                         QStringLiteral("一覧の後、集計を標準エラー出力に書きます。"));
+    parser.addOptions({depthOption, keywordOption, foldersOnlyOption, filesOnlyOption, statsOption});
+    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("一覧にするフォルダ。"));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() != 1)
+        return fail(QStringLiteral("フォルダを一つ指定して下さい。"));
+    bool depthOk = false;
+    const int depth = parser.value(depthOption).toInt(&depthOk);
+    if (!depthOk)
+        return fail(QStringLiteral("--depth には整数を指定して下さい: %1").arg(parser.value(depthOption)));
+    if (parser.isSet(foldersOnlyOption) && parser.isSet(filesOnlyOption))
+        return fail(QStringLiteral("--folders-only と --files-only は同時に指定できません。"));
+
+    const QString root = QDir::cleanPath(QFileInfo(folders.first()).absoluteFilePath());
+    if (!isFolder(root))
+        return fail(QStringLiteral("フォルダが見つかりません: %1").arg(folders.first()));
+
+    TdmFileList fileList;
+    QorExplorerContext *context = fileList.Context();
+    context->SetRootFolder(root);
+    context->SetDepth(depth);
+    context->SetKeyword(parser.value(keywordOption));
+    context->SetIncludeFiles(!parser.isSet(foldersOnlyOption));
+    context->SetIncludeFolders(!parser.isSet(filesOnlyOption));
+
+    bool finished = false;
+    fileList.SetOnScanFinished([&](TdmFileList *sender) {
+        sender->StopScan();
+        finished = true;
+        app.quit();
+    });
+
+    QElapsedTimer walkTimer;
+    walkTimer.start();
+    fileList.StartScan();
+    if (!finished)
+        app.exec();
+    const qint64 walkMs = walkTimer.elapsed();
+
+    const TFileTable &table = fileList.cdsFiles();
+    if (!TListWriter::Write(table, stdout))
+        return fail(QStringLiteral("書き込みに失敗しました。"));
+
+    if (parser.isSet(statsOption)) {
+        const QorSearchResult *result = fileList.SearchResult();
+        std::fprintf(stderr,
+                     "rows: %d\nscanned_folders: %d\nmax_folder_index: %d\nmax_field_index: %d\n"
+                     "walk_ms: %lld\ntable_bytes: %lld\npeak_rss_kb: %ld\n",
+                     table.rowCount(), result->ScannedFolderCount(), result->MaxFolderIndex(),
+                     result->MaxFieldIndex(), static_cast<long long>(walkMs),
+                     static_cast<long long>(table.bytes()), peakRssKb());
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Parameters of the next folder walk, written by the main window and read by the walk.
+class QorExplorerContext
+{
+public:
+    const QString &RootFolder() const { return FRootFolder; }
+    bool IncludeFiles() const { return FIncludeFiles; }
+    bool IncludeFolders() const { return FIncludeFolders; }
+    const QString &Keyword() const { return FKeyword; }
+    int Depth() const { return FDepth; }
+
+    void SetRootFolder(const QString &Value) { FRootFolder = Value; }
+    void SetIncludeFiles(bool Value) { FIncludeFiles = Value; }
+    void SetIncludeFolders(bool Value) { FIncludeFolders = Value; }
+    // Stored lower-cased: the walk compares it with lower-cased names.
+    void SetKeyword(const QString &Value) { FKeyword = Value.toLower(); }
+    void SetDepth(int Value) { FDepth = Value; }
+
+private:
+    QString FRootFolder;
+    bool FIncludeFiles = true;
+    bool FIncludeFolders = true;
+    QString FKeyword;
+    int FDepth = 0;
+};

@@ -1,0 +1,229 @@
+#include "TFileTable.h"
+
+#include "NameSplit.h"
+#include "QorUtil.h"
+#include "Utf8Text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char *const ColumnNames[TFileTable::ColumnCount] = {
+    "Folder1", "Folder2", "Folder3", "Folder4", "Folder5", "Folder6", "Folder7", "Folder8",
+    "Folder9", "FileName", "FileExt", "Field1", "Field2", "Field3", "Field4", "Field5",
+    "CreateDT", "UpdateDT", "PathName", "IsFolder", "FileSize", "FileSizeKB", "ContentType",
+    "FolderName", "ExactPath",
+};
+
+// Display widths in characters; longer values are cut. Paths have none.
+int widthOf(int column)
+{
+    if (column <= TFileTable::Folder9)
+        return 200;
+    if (column >= TFileTable::Field1 && column <= TFileTable::Field5)
+        return 250;
+    switch (column) {
+    case TFileTable::FileName: return 250;
+    case TFileTable::FileExt: return 40;
+    case TFileTable::ContentType: return 100;
+    case TFileTable::FolderName: return 512;
+    default: return std::numeric_limits<int>::max();
+    }
+}
+
+const QByteArray FolderExtText = QStringLiteral("フォルダ").toUtf8();
+
+// The extension: from the last "." of the name, without the dot; empty if none.
+QByteArrayView extensionOf(QByteArrayView name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? QByteArrayView() : name.sliced(dot + 1);
+}
+
+QByteArrayView baseOf(QByteArrayView name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? name : name.first(dot);
+}
+
+void appendSeparated(const QByteArray &folder, QByteArrayView name, QByteArray &out)
+{
+    out.append(folder);
+    if (!folder.isEmpty() && !folder.endsWith('/'))
+        out.append('/');
+    out.append(name);
+}
+
+} // namespace
+
+QString TFileTable::columnName(int column)
+{
+    return QString::fromLatin1(ColumnNames[column]);
+}
+
+qint32 TFileTable::SizeToKB(qint64 size)
+{
+    if (size > 0 && size < 1024)
+        return 1;
+    const double kb = std::trunc(double(size) / 1024.0);
+    // A 32-bit column: sizes of 2 TiB and more show its largest value.
+    return kb >= double(std::numeric_limits<qint32>::max()) ? std::numeric_limits<qint32>::max()
+                                                            : qint32(kb);
+}
+
+void TFileTable::clear()
+{
+    // Give the memory back: a new listing may be much smaller than the last.
+    std::vector<Row>().swap(m_rows);
+    std::vector<Folder>().swap(m_folders);
+    m_names.clear();
+}
+
+int TFileTable::addFolder(Folder folder)
+{
+    folder.MaxLevelIndex = NameSplit::maxPartIndex(folder.Rel, NameSplit::Kind::Level);
+    m_folders.push_back(std::move(folder));
+    return int(m_folders.size() - 1);
+}
+
+void TFileTable::appendRow(Row row, QByteArrayView name)
+{
+    row.Name = m_names.add(name);
+    row.NameLength = quint32(name.size());
+    m_rows.push_back(row);
+}
+
+QByteArrayView TFileTable::name(int index) const
+{
+    const Row &r = m_rows[index];
+    return m_names.view(r.Name, r.NameLength);
+}
+
+bool TFileTable::isNull(int row, int column) const
+{
+    return value(row, column).isNull();
+}
+
+QVariant TFileTable::value(int row, int column) const
+{
+    const Row &r = m_rows[row];
+    switch (column) {
+    case IsFolder:
+        return bool(r.Flags & FlagIsFolder);
+    case FileSize:
+        return (r.Flags & FlagHasSize) ? QVariant(r.Size) : QVariant();
+    case FileSizeKB:
+        return ((r.Flags & FlagHasSize) && !(r.Flags & FlagIsFolder)) ? QVariant(SizeToKB(r.Size))
+                                                                      : QVariant();
+    default: {
+        const QString t = text(row, column);
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    }
+    }
+}
+
+QString TFileTable::text(int row, int column) const
+{
+    QByteArray bytes;
+    appendText(row, column, bytes);
+    return column == ExactPath ? QString::fromLocal8Bit(bytes) : QString::fromUtf8(bytes);
+}
+
+QByteArray TFileTable::exactPath(int row) const
+{
+    QByteArray path;
+    appendText(row, ExactPath, path);
+    return path;
+}
+
+void TFileTable::appendText(int row, int column, QByteArray &out) const
+{
+    const Row &r = m_rows[row];
+    switch (column) {
+    case IsFolder:
+        out.append((r.Flags & FlagIsFolder) ? "true" : "false");
+        return;
+    case FileSize:
+        if (r.Flags & FlagHasSize)
+            out.append(QByteArray::number(r.Size));
+        return;
+    case FileSizeKB:
+        if ((r.Flags & FlagHasSize) && !(r.Flags & FlagIsFolder))
+            out.append(QByteArray::number(SizeToKB(r.Size)));
+        return;
+    default: {
+        const qsizetype from = out.size();
+        appendDerivedText(r, column, out);
+        Utf8Text::cutToWidth(out, from, widthOf(column));
+        return;
+    }
+    }
+}
+
+void TFileTable::appendDerivedText(const Row &r, int column, QByteArray &out) const
+{
+    const Folder &folder = m_folders[r.FolderIndex];
+    const QByteArrayView name = m_names.view(r.Name, r.NameLength);
+    const bool walkFolder = r.Flags & FlagWalkFolder;
+
+    if (column <= Folder9) {
+        NameSplit::appendColumn(folder.Rel, NameSplit::Kind::Level, column - Folder1, out);
+        return;
+    }
+    if (column >= Field1 && column <= Field5) {
+        // A folder of the walk is cut whole and lower-cased: it has no extension.
+        if (walkFolder)
+            NameSplit::appendColumn(Utf8Text::lower(name), NameSplit::Kind::Name, column - Field1, out);
+        else
+            NameSplit::appendColumn(baseOf(name), NameSplit::Kind::Name, column - Field1, out);
+        return;
+    }
+    switch (column) {
+    case FileName:
+        if (walkFolder)
+            Utf8Text::appendLower(name, out);
+        else
+            out.append(name);
+        return;
+    case FileExt:
+        if (walkFolder)
+            out.append(FolderExtText);
+        else
+            Utf8Text::appendLower(extensionOf(name), out);
+        return;
+    case CreateDT:
+        if (r.Flags & FlagHasCreate)
+            AppendDateTimeText(r.CreateTime, out);
+        return;
+    case UpdateDT:
+        if (r.Flags & FlagHasUpdate)
+            AppendDateTimeText(r.UpdateTime, out);
+        return;
+    case PathName:
+        appendSeparated(folder.LowerPath, Utf8Text::lower(name), out);
+        return;
+    case FolderName:
+        out.append(folder.Rel);
+        return;
+    case ExactPath:
+        appendSeparated(folder.ExactPath, name, out);
+        return;
+    default: // ContentType is never written
+        return;
+    }
+}
+
+qint64 TFileTable::bytes() const
+{
+    qint64 total = qint64(m_rows.capacity() * sizeof(Row)) + m_names.bytes()
+                   + qint64(m_folders.capacity() * sizeof(Folder));
+    constexpr qint64 header = 16; // the shared header of each heap block of a QByteArray
+    for (const Folder &f : m_folders) {
+        for (const QByteArray *b : {&f.ExactPath, &f.LowerPath, &f.Rel}) {
+            if (b->capacity() > 0)
+                total += b->capacity() + header;
+        }
+    }
+    return total;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <dirent.h>
+
+// One entry of a folder as the walk sees it.
+struct TFolderEntry
+{
+    enum Kind { File, Folder, Unresolved };
+
+    QByteArrayView Name;
+    Kind Type = Unresolved;
+    bool IsLink = false;
+    // Filled by TFolderListing::resolve(): the link's target for a link.
+    qint64 Size = 0;
+    qint64 UpdateTime = 0;
+    qint64 CreateTime = 0;
+    bool HasCreateTime = false;
+};
+
+// Lists one folder with a single read of its entries. Hidden entries (a name beginning
+// with "."), sockets, FIFOs and device nodes are passed over. Kinds come from the entry
+// itself where the file system gives them, so a folder costs no extra call; links and
+// entries of unknown kind are resolved on request.
+class TFolderListing
+{
+public:
+    explicit TFolderListing(const QByteArray &folder);
+    ~TFolderListing();
+    TFolderListing(const TFolderListing &) = delete;
+    TFolderListing &operator=(const TFolderListing &) = delete;
+
+    // False when the folder could not be opened (gone, unreadable, not a folder).
+    bool isOpen() const { return m_dir != nullptr; }
+
+    // The next entry; its name is valid until the next call.
+    bool next(TFolderEntry &entry);
+
+    // Reads size and times, following a link. A link to nothing is kept as a file with
+    // the link's own data. False for anything that is neither file nor folder, or gone.
+    bool resolve(TFolderEntry &entry);
+
+private:
+    DIR *m_dir = nullptr;
+};

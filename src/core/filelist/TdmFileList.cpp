@@ -1,0 +1,365 @@
+#include "TdmFileList.h"
+
+#include "NameSplit.h"
+#include "TFileListModel.h"
+#include "TFolderListing.h"
+#include "Utf8Text.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A path without its trailing "/", but "/" itself stays.
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QByteArray withTrailingSlash(QByteArray path)
+{
+    if (!path.endsWith('/'))
+        path.append('/');
+    return path;
+}
+
+// The folder part of a path: everything before the last "/", which "/" keeps.
+template <typename Text>
+Text folderPart(const Text &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return Text();
+    return path.left(slash == 0 ? 1 : slash);
+}
+
+template <typename Text>
+Text lastComponent(const Text &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The level of a folder: its number of "/" with a trailing one not counted, so that
+// "/" and "/home" both count their direct sub-folders as level 1 below them.
+int levelOf(QByteArrayView folder)
+{
+    return TdmFileList::CountPathDelimiters(folder) - (folder.endsWith('/') ? 1 : 0);
+}
+
+bool isFolderOnDisk(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QByteArrayView baseOf(QByteArrayView name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? name : name.first(dot);
+}
+
+// Re-enables the views' following of the list when a step ends, also by an error.
+class TControlsGuard
+{
+public:
+    explicit TControlsGuard(TFileListModel *model) : m_model(model) { m_model->DisableControls(); }
+    ~TControlsGuard() { m_model->EnableControls(); }
+    TControlsGuard(const TControlsGuard &) = delete;
+    TControlsGuard &operator=(const TControlsGuard &) = delete;
+
+private:
+    TFileListModel *m_model;
+};
+
+} // namespace
+
+TdmFileList::TdmFileList(QObject *parent)
+    : QObject(parent),
+      FSource(new TFileListModel(FFiles, this)),
+      FContext(std::make_unique<QorExplorerContext>()),
+      FSearchResult(std::make_unique<QorSearchResult>()),
+      FScanTimer(new QTimer(this)),
+      FIdleTurn(new QTimer(this))
+{
+    FScanTimer->setSingleShot(true);
+    FScanTimer->setInterval(1000);
+    connect(FScanTimer, &QTimer::timeout, this, &TdmFileList::ScanTimerTimer);
+
+    // A zero timer times out once all waiting events have been handled: the idle turn.
+    FIdleTurn->setInterval(0);
+    connect(FIdleTurn, &QTimer::timeout, this, &TdmFileList::ScanOnIdle);
+}
+
+TdmFileList::~TdmFileList() = default;
+
+// ---------------------------------------------------------------------------------------
+// Row builders
+
+void TdmFileList::ClearList()
+{
+    FFiles.clear();
+    FLastFolderIndex = -1;
+    FSource->TableCleared();
+}
+
+int TdmFileList::FolderIndexFor(const QByteArray &exactFolder, const QByteArray &lowerFolder,
+                                const QString &rootLower)
+{
+    if (FLastFolderIndex >= 0 && exactFolder == FLastFolder && rootLower == FLastRoot)
+        return FLastFolderIndex;
+
+    // The folder below the start folder: the first occurrence of the start folder is
+    // taken out of the folder's path.
+    QByteArray rel = withTrailingSlash(lowerFolder);
+    const QByteArray root = withTrailingSlash(rootLower.toUtf8());
+    const qsizetype at = rel.indexOf(root);
+    if (at >= 0)
+        rel.remove(at, root.size());
+    if (rel.endsWith('/'))
+        rel.chop(1);
+
+    TFileTable::Folder folder;
+    folder.ExactPath = exactFolder;
+    folder.LowerPath = lowerFolder;
+    folder.Rel = rel;
+    FLastFolderIndex = FFiles.addFolder(std::move(folder));
+    FLastFolder = exactFolder;
+    FLastRoot = rootLower;
+    return FLastFolderIndex;
+}
+
+void TdmFileList::AppendRow(int folderIndex, TFileTable::Row row, QByteArrayView name,
+                            int &MaxFolderIndex, int &MaxFieldIndex)
+{
+    row.FolderIndex = quint32(folderIndex);
+    const QByteArrayView fieldText = (row.Flags & TFileTable::FlagWalkFolder) ? name : baseOf(name);
+    MaxFolderIndex = std::max(MaxFolderIndex, FFiles.folder(folderIndex).MaxLevelIndex);
+    MaxFieldIndex = std::max(MaxFieldIndex, NameSplit::maxPartIndex(fieldText, NameSplit::Kind::Name));
+    FFiles.appendRow(row, name);
+    FSource->TableAppended();
+}
+
+void TdmFileList::AddFileRow(const QString &Path, const QDateTime &CreateTime,
+                             const QDateTime &UpdateTime, qint64 Size, const QString &Root,
+                             const QString &MapFrom, int &MaxFolderIndex, int &MaxFieldIndex)
+{
+    QString lowerPath = Path.toLower();
+    if (!MapFrom.isEmpty()) {
+        const qsizetype at = lowerPath.indexOf(MapFrom);
+        if (at >= 0)
+            lowerPath.replace(at, MapFrom.size(), Root);
+    }
+    if (withoutTrailingSlash(lowerPath) == withoutTrailingSlash(Root))
+        return; // the start folder itself is never a row
+
+    // A mapped path comes from elsewhere in lower case: that is the only form there is.
+    const QByteArray exactPath = QFile::encodeName(MapFrom.isEmpty() ? Path : lowerPath);
+    TFileTable::Row row;
+    if (isFolderOnDisk(exactPath)) {
+        row.Flags = TFileTable::FlagIsFolder;
+    } else {
+        row.Flags = TFileTable::FlagHasSize;
+        row.Size = Size;
+        if (CreateTime.isValid()) {
+            row.Flags |= TFileTable::FlagHasCreate;
+            row.CreateTime = CreateTime.toSecsSinceEpoch();
+        }
+        if (UpdateTime.isValid()) {
+            row.Flags |= TFileTable::FlagHasUpdate;
+            row.UpdateTime = UpdateTime.toSecsSinceEpoch();
+        }
+    }
+    const int folderIndex = FolderIndexFor(folderPart(exactPath),
+                                           folderPart(lowerPath).toUtf8(), Root);
+    AppendRow(folderIndex, row, QFile::encodeName(lastComponent(Path)), MaxFolderIndex,
+              MaxFieldIndex);
+}
+
+void TdmFileList::AddFolderRow(const QString &Path, const QString &Root, int &MaxFolderIndex,
+                               int &MaxFieldIndex)
+{
+    const QString path = withoutTrailingSlash(Path);
+    const QString lowerPath = path.toLower();
+    if (lowerPath == withoutTrailingSlash(Root))
+        return;
+    const QByteArray exactPath = QFile::encodeName(path);
+    const int folderIndex = FolderIndexFor(folderPart(exactPath),
+                                           folderPart(lowerPath).toUtf8(), Root);
+    TFileTable::Row row;
+    row.Flags = TFileTable::FlagIsFolder | TFileTable::FlagWalkFolder | TFileTable::FlagHasSize;
+    row.Size = -1;
+    AppendRow(folderIndex, row, lastComponent(exactPath), MaxFolderIndex, MaxFieldIndex);
+}
+
+// ---------------------------------------------------------------------------------------
+// The walk
+
+int TdmFileList::CountPathDelimiters(QByteArrayView Path)
+{
+    return int(std::count(Path.begin(), Path.end(), '/'));
+}
+
+void TdmFileList::ResetQueue()
+{
+    FolderQueue.clear();
+    QueueIndex = 0;
+}
+
+void TdmFileList::QueueFolder(const QByteArray &Path)
+{
+    FolderQueue.append(Path);
+}
+
+QByteArray TdmFileList::NextQueuedFolder()
+{
+    return QueueIndex < FolderQueue.size() ? FolderQueue.at(QueueIndex++) : QByteArray();
+}
+
+void TdmFileList::StartScan()
+{
+    FSearchResult->SetScannedFolderCount(0);
+    FSearchResult->SetFoundCount(0);
+    FSearchResult->SetMaxFolderIndex(-1);
+    FSearchResult->SetMaxFieldIndex(-1);
+    if (FOnScanStarted)
+        FOnScanStarted(this);
+    ClearList();
+    ResetQueue();
+    QueueFolder(QFile::encodeName(FContext->RootFolder()));
+    FIdleTurn->start();
+    ScanStep();
+}
+
+void TdmFileList::StopScan()
+{
+    // The index stays: the timer armed by the last step runs one more step, which finds
+    // nothing and reports the walk finished.
+    FolderQueue.clear();
+}
+
+void TdmFileList::ScanOnIdle()
+{
+    if (FolderQueue.isEmpty()) {
+        FIdleTurn->stop();
+        return;
+    }
+    // The turn after the last folder still runs a step, which reports the walk finished;
+    // after that the idle turn rests until the next walk.
+    const bool foldersWaited = IsScanning();
+    ScanTimerTimer();
+    if (!foldersWaited)
+        FIdleTurn->stop();
+}
+
+void TdmFileList::ScanTimerTimer()
+{
+    FScanTimer->stop();
+    ScanStep();
+}
+
+void TdmFileList::ScanStep()
+{
+    const QByteArray folder = NextQueuedFolder();
+    FCurrentScanFolder = QFile::decodeName(folder);
+    if (folder.isEmpty()) {
+        if (FOnScanFinished)
+            FOnScanFinished(this);
+        return;
+    }
+
+    const QString root = FContext->RootFolder().toLower();
+    int maxFolderIndex = FSearchResult->MaxFolderIndex();
+    int maxFieldIndex = FSearchResult->MaxFieldIndex();
+    int scannedFolderCount = FSearchResult->ScannedFolderCount() + 1;
+    int foundCount = FSearchResult->FoundCount();
+
+    const int level = levelOf(folder) - levelOf(QFile::encodeName(FContext->RootFolder()));
+    if (level < FContext->Depth()) {
+        TControlsGuard controls(FSource);
+        ListFolder(folder, root, maxFolderIndex, maxFieldIndex, foundCount);
+        FSearchResult->SetMaxFolderIndex(maxFolderIndex);
+        FSearchResult->SetMaxFieldIndex(maxFieldIndex);
+        FSearchResult->SetScannedFolderCount(scannedFolderCount);
+        FSearchResult->SetFoundCount(foundCount);
+        if (FOnScanProgress)
+            FOnScanProgress(this);
+    }
+    FScanTimer->start();
+}
+
+void TdmFileList::ListFolder(const QByteArray &Folder, const QString &Root, int &MaxFolderIndex,
+                             int &MaxFieldIndex, int &FoundCount)
+{
+    const bool includeFiles = FContext->IncludeFiles();
+    const bool includeFolders = FContext->IncludeFolders();
+    const QByteArray keyword = FContext->Keyword().toUtf8();
+
+    int folderIndex = -1; // made with the folder's first row
+    auto rowFolder = [&] {
+        if (folderIndex < 0)
+            folderIndex = FolderIndexFor(Folder, Utf8Text::lower(Folder), Root);
+        return folderIndex;
+    };
+
+    struct SubFolder
+    {
+        QByteArray Name;
+        bool IsLink;
+    };
+    std::vector<SubFolder> subFolders;
+
+    // One read of the folder: file rows as they come, folders after them in the same order.
+    TFolderListing listing(Folder);
+    TFolderEntry entry;
+    while (listing.next(entry)) {
+        if (entry.Type == TFolderEntry::Folder) {
+            subFolders.push_back({entry.Name.toByteArray(), false});
+            continue;
+        }
+        const bool matches = Utf8Text::lowerContains(entry.Name, keyword);
+        if (entry.Type == TFolderEntry::File && !(includeFiles && matches))
+            continue;
+        // A link to a folder can only give a row, never an entry into it.
+        if (entry.IsLink && !(matches && (includeFiles || includeFolders)))
+            continue;
+        if (!listing.resolve(entry))
+            continue;
+        if (entry.Type == TFolderEntry::Folder) {
+            subFolders.push_back({entry.Name.toByteArray(), entry.IsLink});
+            continue;
+        }
+        if (!includeFiles || !matches)
+            continue;
+        TFileTable::Row row;
+        row.Flags = TFileTable::FlagHasSize | TFileTable::FlagHasUpdate;
+        row.Size = entry.Size;
+        row.UpdateTime = entry.UpdateTime;
+        if (entry.HasCreateTime) {
+            row.Flags |= TFileTable::FlagHasCreate;
+            row.CreateTime = entry.CreateTime;
+        }
+        AppendRow(rowFolder(), row, entry.Name, MaxFolderIndex, MaxFieldIndex);
+        ++FoundCount;
+    }
+
+    const QByteArray prefix = withTrailingSlash(Folder);
+    for (const SubFolder &sub : subFolders) {
+        if (includeFolders && Utf8Text::lowerContains(sub.Name, keyword)) {
+            TFileTable::Row row;
+            row.Flags = TFileTable::FlagIsFolder | TFileTable::FlagWalkFolder
+                        | TFileTable::FlagHasSize;
+            row.Size = -1;
+            AppendRow(rowFolder(), row, sub.Name, MaxFolderIndex, MaxFieldIndex);
+            ++FoundCount;
+        }
+        if (!sub.IsLink) // a walk never loops and never leaves its tree through a link
+            QueueFolder(prefix + sub.Name);
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "QorExplorerContext.h"
+#include "QorSearchResult.h"
+#include "TFileTable.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class TFileListModel;
+
+// The file list and the folder walk that fills it.
+//
+// The walk lists one folder per step on the thread of the event loop, breadth-first:
+// the start folder, then its sub-folders in listing order, then theirs. Steps run on
+// every turn of the event loop while folders wait, and on a one-shot timer as a
+// fallback; a stop empties the queue.
+class TdmFileList : public QObject
+{
+    Q_OBJECT
+public:
+    using TNotifyEvent = std::function<void(TdmFileList *Sender)>;
+
+    explicit TdmFileList(QObject *parent = nullptr);
+    ~TdmFileList() override;
+
+    TFileTable &cdsFiles() { return FFiles; }
+    const TFileTable &cdsFiles() const { return FFiles; }
+    TFileListModel *dSrc() const { return FSource; }
+    QorExplorerContext *Context() const { return FContext.get(); }
+    QorSearchResult *SearchResult() const { return FSearchResult.get(); }
+    QTimer *ScanTimer() const { return FScanTimer; }
+
+    // Row builders.
+    void ClearList();
+    void AddFileRow(const QString &Path, const QDateTime &CreateTime, const QDateTime &UpdateTime,
+                    qint64 Size, const QString &Root, const QString &MapFrom,
+                    int &MaxFolderIndex, int &MaxFieldIndex);
+    void AddFolderRow(const QString &Path, const QString &Root, int &MaxFolderIndex,
+                      int &MaxFieldIndex);
+    static qint32 SizeToKB(qint64 Size) { return TFileTable::SizeToKB(Size); }
+
+    // The walk.
+    void SetOnScanProgress(TNotifyEvent Handler) { FOnScanProgress = std::move(Handler); }
+    void SetOnScanFinished(TNotifyEvent Handler) { FOnScanFinished = std::move(Handler); }
+    void SetOnScanStarted(TNotifyEvent Handler) { FOnScanStarted = std::move(Handler); }
+    void StartScan();
+    void StopScan();
+    void ScanOnIdle();
+    void ScanTimerTimer();
+    const QString &CurrentScanFolder() const { return FCurrentScanFolder; }
+    // Whether folders wait to be listed.
+    bool IsScanning() const { return QueueIndex < FolderQueue.size(); }
+
+    static int CountPathDelimiters(QByteArrayView Path);
+
+private:
+    void ScanStep();
+    void ResetQueue();
+    void QueueFolder(const QByteArray &Path);
+    QByteArray NextQueuedFolder();
+    void ListFolder(const QByteArray &Folder, const QString &Root, int &MaxFolderIndex,
+                    int &MaxFieldIndex, int &FoundCount);
+
+    // The index of the table's folder record for `exactFolder` seen from `rootLower`.
+    int FolderIndexFor(const QByteArray &exactFolder, const QByteArray &lowerFolder,
+                       const QString &rootLower);
+    void AppendRow(int folderIndex, TFileTable::Row row, QByteArrayView name,
+                   int &MaxFolderIndex, int &MaxFieldIndex);
+
+    TFileTable FFiles;
+    TFileListModel *FSource = nullptr;
+    std::unique_ptr<QorExplorerContext> FContext;
+    std::unique_ptr<QorSearchResult> FSearchResult;
+    QList<QByteArray> FolderQueue; // native paths, as found
+    qsizetype QueueIndex = 0;
+    QString FCurrentScanFolder;
+
+    QTimer *FScanTimer = nullptr;
+    QTimer *FIdleTurn = nullptr; // fires once per turn of the event loop while folders wait
+
+    TNotifyEvent FOnScanProgress;
+    TNotifyEvent FOnScanFinished;
+    TNotifyEvent FOnScanStarted;
+
+    // The folder record that the row builders used last, reused while rows stay in it.
+    QByteArray FLastFolder;
+    QString FLastRoot;
+    int FLastFolderIndex = -1;
+};
