@@ -10,4 +10,4 @@ dorn_build "$DORN_ROOT/build/test" RelWithDebInfo
 
 export QT_QPA_PLATFORM=offscreen
 cd "$DORN_ROOT/build/test"
-ctest --output-on-failure -j2 "$@"
+ctest --output-on-failure --no-tests=error -j2 "$@"

@@ -9,7 +9,7 @@ DORN_RUN_PACKAGES=(
 )
 
 DORN_TEST_PACKAGES=(
-  xvfb xauth python3-xlrd
+  xvfb xauth python3-xlrd libfreexl-dev
 )
 
 # Installs every named package that is not installed yet; does nothing when all are there.

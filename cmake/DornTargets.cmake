@@ -1,0 +1,26 @@
+# Each layer is one library whose parts live in sub-folders; a sub-folder joins the build
+# when it has a CMakeLists.txt (which adds its sources with target_sources).
+function(dorn_add_parts target)
+  foreach(part ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${part}/CMakeLists.txt)
+      add_subdirectory(${part})
+    endif()
+  endforeach()
+  get_target_property(sources ${target} SOURCES)
+  if(NOT sources)
+    # A layer with no parts yet still links.
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${empty} "")
+    target_sources(${target} PRIVATE ${empty})
+  endif()
+endfunction()
+
+# One test executable per subsystem, under CTest, headless.
+#   dorn_add_test(NAME SOURCES a.cpp b.cpp LIBS dorn_core)
+function(dorn_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
