@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QTableView;
+class TdmFileList;
+
+// The grid of the extended page over the file list.
+class TFileGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFileGrid(TdmFileList *fileList, QWidget *parent = nullptr);
+
+    // Hides the folder column and the level and name-field columns.
+    void HideSplitColumns();
+    // Shows the split columns that the rows so far need; never hides one.
+    void UpdateGridColumns(bool showSplitFolder, bool showSplitFields);
+    // Fits the column widths to their contents.
+    void FitColumns();
+    // Gives the grid the focus on its first row.
+    void FocusFirstRow();
+
+private:
+    TdmFileList *m_fileList;
+    QTableView *m_view;
+};
