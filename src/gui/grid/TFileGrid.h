@@ -20,6 +20,15 @@ public:
     void FitColumns();
     // Gives the grid the focus on its first row.
     void FocusFirstRow();
+    bool IsGrouped() const { return false; }
+
+public Q_SLOTS:
+    void CollapseAll() {}
+    void ExpandAll() {}
+
+Q_SIGNALS:
+    // Whether any column is grouped now; collapse and expand are offered only then.
+    void GroupingChanged(bool grouped);
 
 private:
     TdmFileList *m_fileList;
