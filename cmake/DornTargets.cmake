@@ -11,6 +11,7 @@ function(dorn_add_parts target)
     # A layer with no parts yet still links.
     set(empty ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
     file(WRITE ${empty} "")
+    set_source_files_properties(${empty} PROPERTIES SKIP_AUTOGEN ON)
     target_sources(${target} PRIVATE ${empty})
   endif()
 endfunction()

@@ -29,13 +29,12 @@ dorn_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds one build tree with two jobs.
+# Configures and builds one build tree with two jobs; a second run only builds what changed.
 dorn_build() {
   local dir=$1 type=$2
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$DORN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}"
-  fi
+  # Configuring again is cheap and picks up parts added since the last run.
+  cmake -S "$DORN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >/dev/null
   cmake --build "$dir" -j2
 }

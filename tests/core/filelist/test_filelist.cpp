@@ -1,0 +1,307 @@
+// The row builders: what each column of a row holds for a given path.
+
+#include "filelist/QorUtil.h"
+#include "filelist/TFileListModel.h"
+#include "filelist/TdmFileList.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+QString cell(const TdmFileList &list, int row, int column)
+{
+    return list.cdsFiles().text(row, column);
+}
+
+QStringList columns(const TdmFileList &list, int row, int first, int last)
+{
+    QStringList texts;
+    for (int column = first; column <= last; ++column)
+        texts << cell(list, row, column);
+    while (!texts.isEmpty() && texts.last().isEmpty())
+        texts.removeLast();
+    return texts;
+}
+
+// Runs a test body in a given time zone, restoring the previous one.
+class TimeZoneScope
+{
+public:
+    explicit TimeZoneScope(const char *zone) : m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        if (m_old.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_old);
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
+
+class TestFileList : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void workedExample();
+    void fileRowSplits_data();
+    void fileRowSplits();
+    void folderRow();
+    void startFolderIsNoRow();
+    void sizeToKB_data();
+    void sizeToKB();
+    void longNamesAreCutButPathsAreNot();
+    void localTimeFollowsTheStampsDate();
+    void modelCatchesUpOnceAfterASuspendedStep();
+};
+
+void TestFileList::workedExample()
+{
+    TdmFileList list;
+    int maxFolder = -1;
+    int maxField = -1;
+    const QDateTime created(QDate(2024, 1, 31), QTime(9, 5));
+    const QDateTime updated(QDate(2024, 2, 1), QTime(18, 40));
+    list.AddFileRow(QStringLiteral("/Work/2024_Sales/Tokyo/Report_Q1_final.xlsx"), created, updated,
+                    1536, QStringLiteral("/work"), QString(), maxFolder, maxField);
+
+    QCOMPARE(list.cdsFiles().rowCount(), 1);
+    QCOMPARE(cell(list, 0, TFileTable::PathName), QStringLiteral("/work/2024_sales/tokyo/report_q1_final.xlsx"));
+    QCOMPARE(cell(list, 0, TFileTable::ExactPath), QStringLiteral("/Work/2024_Sales/Tokyo/Report_Q1_final.xlsx"));
+    QCOMPARE(cell(list, 0, TFileTable::FileName), QStringLiteral("Report_Q1_final.xlsx"));
+    QCOMPARE(cell(list, 0, TFileTable::FileExt), QStringLiteral("xlsx"));
+    QCOMPARE(cell(list, 0, TFileTable::FolderName), QStringLiteral("2024_sales/tokyo"));
+    QCOMPARE(columns(list, 0, TFileTable::Folder1, TFileTable::Folder9),
+             QStringList({"2024", "sales", "tokyo"}));
+    QCOMPARE(columns(list, 0, TFileTable::Field1, TFileTable::Field5),
+             QStringList({"Report", "Q1", "final"}));
+    QCOMPARE(cell(list, 0, TFileTable::CreateDT), QStringLiteral("2024/01/31 09:05"));
+    QCOMPARE(cell(list, 0, TFileTable::UpdateDT), QStringLiteral("2024/02/01 18:40"));
+    QCOMPARE(list.cdsFiles().value(0, TFileTable::FileSize), QVariant(qint64(1536)));
+    QCOMPARE(list.cdsFiles().value(0, TFileTable::FileSizeKB), QVariant(1));
+    QCOMPARE(list.cdsFiles().value(0, TFileTable::IsFolder), QVariant(false));
+    QVERIFY(list.cdsFiles().value(0, TFileTable::ContentType).isNull());
+    QCOMPARE(maxFolder, 2);
+    QCOMPARE(maxField, 2);
+}
+
+void TestFileList::fileRowSplits_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<int>("maxFolder");
+    QTest::addColumn<int>("maxField");
+
+    const QStringList none;
+    QTest::newRow("more than five parts") << "/r/a_b_c_d_e_f_g.txt" << none
+                                          << QStringList({"a", "b", "c", "d", "e_f_g"}) << "txt" << -1 << 4;
+    QTest::newRow("overflow keeps an empty part") << "/r/a_b_c_d_e_f__g.txt" << none
+                                                  << QStringList({"a", "b", "c", "d", "e_f__g"}) << "txt" << -1 << 4;
+    QTest::newRow("empty part in the middle") << "/r/a__b.txt" << none << QStringList({"a", "", "b"})
+                                              << "txt" << -1 << 2;
+    QTest::newRow("leading separator") << "/r/_x.txt" << none << QStringList({"", "x"}) << "txt" << -1 << 1;
+    QTest::newRow("trailing separator opens no part") << "/r/x_.txt" << none << QStringList({"x"})
+                                                      << "txt" << -1 << 0;
+    QTest::newRow("two trailing separators") << "/r/a_b_c_d_e__.txt" << none
+                                             << QStringList({"a", "b", "c", "d", "e_"}) << "txt" << -1 << 4;
+    QTest::newRow("dot file has no base") << "/r/.profile" << none << none << "profile" << -1 << -1;
+    QTest::newRow("no extension") << "/r/README" << none << QStringList({"README"}) << "" << -1 << 0;
+    QTest::newRow("last dot only") << "/r/archive.tar.gz" << none << QStringList({"archive.tar"})
+                                   << "gz" << -1 << 0;
+    QTest::newRow("extension lower-cased, fields keep case") << "/r/My_File.TXT" << none
+                                                             << QStringList({"My", "File"}) << "txt" << -1 << 1;
+    QTest::newRow("eleven levels") << "/r/1/2/3/4/5/6/7/8/9/10/11/f.txt"
+                                   << QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9_10_11"})
+                                   << QStringList({"f"}) << "txt" << 8 << 0;
+    QTest::newRow("underscore cuts levels too") << "/r/2024_Sales/Tokyo/f.txt"
+                                                << QStringList({"2024", "sales", "tokyo"})
+                                                << QStringList({"f"}) << "txt" << 2 << 0;
+    QTest::newRow("empty level part keeps positions") << "/r/_a/b__c/f.txt"
+                                                      << QStringList({"", "a", "b", "", "c"})
+                                                      << QStringList({"f"}) << "txt" << 4 << 0;
+    QTest::newRow("double-byte characters never cut")
+        << QStringLiteral("/r/営業部_東京/報告＿第１四半期・最終.xlsx") << QStringList({"営業部", "東京"})
+        << QStringList({"報告＿第１四半期・最終"}) << "xlsx" << 1 << 0;
+    QTest::newRow("only separators") << "/r/___.txt" << none << none << "txt" << -1 << -1;
+}
+
+void TestFileList::fileRowSplits()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, ext);
+    QFETCH(int, maxFolder);
+    QFETCH(int, maxField);
+
+    TdmFileList list;
+    int gotMaxFolder = -1;
+    int gotMaxField = -1;
+    list.AddFileRow(path, QDateTime(), QDateTime(), 10, QStringLiteral("/r"), QString(),
+                    gotMaxFolder, gotMaxField);
+    QCOMPARE(list.cdsFiles().rowCount(), 1);
+    QCOMPARE(columns(list, 0, TFileTable::Folder1, TFileTable::Folder9), folders);
+    QCOMPARE(columns(list, 0, TFileTable::Field1, TFileTable::Field5), fields);
+    QCOMPARE(cell(list, 0, TFileTable::FileExt), ext);
+    QCOMPARE(gotMaxFolder, maxFolder);
+    QCOMPARE(gotMaxField, maxField);
+}
+
+void TestFileList::folderRow()
+{
+    TdmFileList list;
+    int maxFolder = -1;
+    int maxField = -1;
+    list.AddFolderRow(QStringLiteral("/Work/Old_Data"), QStringLiteral("/work"), maxFolder, maxField);
+    list.AddFolderRow(QStringLiteral("/Work/Sub/Plan2.1_Final"), QStringLiteral("/work"), maxFolder, maxField);
+    QCOMPARE(list.cdsFiles().rowCount(), 2);
+
+    QCOMPARE(cell(list, 0, TFileTable::FileName), QStringLiteral("old_data"));
+    QCOMPARE(columns(list, 0, TFileTable::Field1, TFileTable::Field5), QStringList({"old", "data"}));
+    QCOMPARE(cell(list, 0, TFileTable::FileExt), QStringLiteral("フォルダ"));
+    QCOMPARE(list.cdsFiles().value(0, TFileTable::FileSize), QVariant(qint64(-1)));
+    QVERIFY(list.cdsFiles().value(0, TFileTable::FileSizeKB).isNull());
+    QCOMPARE(list.cdsFiles().value(0, TFileTable::IsFolder), QVariant(true));
+    QVERIFY(cell(list, 0, TFileTable::FolderName).isEmpty());
+    QVERIFY(cell(list, 0, TFileTable::CreateDT).isEmpty());
+    QCOMPARE(cell(list, 0, TFileTable::ExactPath), QStringLiteral("/Work/Old_Data"));
+
+    // A folder has no extension: the whole name is cut.
+    QCOMPARE(columns(list, 1, TFileTable::Field1, TFileTable::Field5), QStringList({"plan2.1", "final"}));
+    QCOMPARE(cell(list, 1, TFileTable::FolderName), QStringLiteral("sub"));
+    QCOMPARE(columns(list, 1, TFileTable::Folder1, TFileTable::Folder9), QStringList({"sub"}));
+    QCOMPARE(maxFolder, 0);
+    QCOMPARE(maxField, 1);
+}
+
+void TestFileList::startFolderIsNoRow()
+{
+    TdmFileList list;
+    int maxFolder = -1;
+    int maxField = -1;
+    list.AddFileRow(QStringLiteral("/Work"), QDateTime(), QDateTime(), 0, QStringLiteral("/work"),
+                    QString(), maxFolder, maxField);
+    list.AddFolderRow(QStringLiteral("/Work/"), QStringLiteral("/work"), maxFolder, maxField);
+    list.AddFolderRow(QStringLiteral("/"), QStringLiteral("/"), maxFolder, maxField);
+    QCOMPARE(list.cdsFiles().rowCount(), 0);
+    QCOMPARE(maxFolder, -1);
+    QCOMPARE(maxField, -1);
+
+    // Directly in "/": no folder part below the start folder.
+    list.AddFileRow(QStringLiteral("/vmlinuz"), QDateTime(), QDateTime(), 0, QStringLiteral("/"),
+                    QString(), maxFolder, maxField);
+    QCOMPARE(cell(list, 0, TFileTable::FolderName), QString());
+    QCOMPARE(cell(list, 0, TFileTable::PathName), QStringLiteral("/vmlinuz"));
+    QCOMPARE(maxFolder, -1);
+}
+
+void TestFileList::sizeToKB_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("kb");
+    QTest::newRow("-1") << qint64(-1) << 0;
+    QTest::newRow("0") << qint64(0) << 0;
+    QTest::newRow("1") << qint64(1) << 1;
+    QTest::newRow("1023") << qint64(1023) << 1;
+    QTest::newRow("1024") << qint64(1024) << 1;
+    QTest::newRow("2047") << qint64(2047) << 1;
+    QTest::newRow("2048") << qint64(2048) << 2;
+    QTest::newRow("1048575") << qint64(1048575) << 1023;
+    QTest::newRow("5 GiB") << qint64(5) * 1024 * 1024 * 1024 << 5 * 1024 * 1024;
+    QTest::newRow("beyond 32 bits of KB") << (qint64(1) << 42) << int(std::numeric_limits<qint32>::max());
+}
+
+void TestFileList::sizeToKB()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, kb);
+    QCOMPARE(TdmFileList::SizeToKB(size), kb);
+}
+
+void TestFileList::longNamesAreCutButPathsAreNot()
+{
+    const QString longName = QString(300, QChar(u'あ')) + QStringLiteral(".txt");
+    const QString path = QStringLiteral("/r/") + longName;
+    TdmFileList list;
+    int maxFolder = -1;
+    int maxField = -1;
+    list.AddFileRow(path, QDateTime(), QDateTime(), 1, QStringLiteral("/r"), QString(), maxFolder, maxField);
+    QCOMPARE(cell(list, 0, TFileTable::FileName), longName.left(250));
+    QCOMPARE(cell(list, 0, TFileTable::Field1), longName.left(250));
+    QCOMPARE(cell(list, 0, TFileTable::PathName), path);
+    QCOMPARE(cell(list, 0, TFileTable::ExactPath), path);
+}
+
+void TestFileList::localTimeFollowsTheStampsDate()
+{
+    TimeZoneScope zone("Europe/Berlin");
+    // 2024-07-01 10:00 UTC is 12:00 summer time; 2024-01-15 10:00 UTC is 11:00 winter time,
+    // whatever the date of the run.
+    QByteArray summer;
+    AppendDateTimeText(QDateTime(QDate(2024, 7, 1), QTime(10, 0), Qt::UTC).toSecsSinceEpoch(), summer);
+    QByteArray winter;
+    AppendDateTimeText(QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC).toSecsSinceEpoch(), winter);
+    QCOMPARE(summer, QByteArray("2024/07/01 12:00"));
+    QCOMPARE(winter, QByteArray("2024/01/15 11:00"));
+
+    const TLocalDateTime dt = FileTimeToLocalDateTime(
+        QDateTime(QDate(2024, 7, 1), QTime(22, 30, 15), Qt::UTC).toSecsSinceEpoch());
+    QCOMPARE(dt.Day, 2);
+    QCOMPARE(dt.Hour, 0);
+    QCOMPARE(dt.Minute, 30);
+    QCOMPARE(dt.Second, 15);
+}
+
+void TestFileList::modelCatchesUpOnceAfterASuspendedStep()
+{
+    TdmFileList list;
+    TFileListModel *model = list.dSrc();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    int maxFolder = -1;
+    int maxField = -1;
+
+    list.AddFileRow(QStringLiteral("/r/a.txt"), QDateTime(), QDateTime(), 1, QStringLiteral("/r"), QString(),
+                    maxFolder, maxField);
+    QCOMPARE(inserted.count(), 1);
+
+    model->DisableControls();
+    for (const char *name : {"/r/b.txt", "/r/c.txt", "/r/d.txt"})
+        list.AddFileRow(QString::fromLatin1(name), QDateTime(), QDateTime(), 1, QStringLiteral("/r"),
+                        QString(), maxFolder, maxField);
+    QCOMPARE(model->rowCount(), 1);
+    model->EnableControls();
+    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->data(model->index(3, TFileTable::FileName)).toString(), QStringLiteral("d.txt"));
+
+    // Emptied and refilled within one suspended step: the views start over once.
+    model->DisableControls();
+    list.ClearList();
+    list.AddFileRow(QStringLiteral("/r/e.txt"), QDateTime(), QDateTime(), 1, QStringLiteral("/r"), QString(),
+                    maxFolder, maxField);
+    model->EnableControls();
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->data(model->index(0, TFileTable::FileName)).toString(), QStringLiteral("e.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestFileList)
+#include "test_filelist.moc"
