@@ -299,6 +299,8 @@ void TestWalk::caseTwinsAndNamesThatAreNotUtf8()
     const int fd = ::open(oddName.constData(), O_CREAT | O_WRONLY | O_EXCL, 0600);
     QVERIFY(fd >= 0);
     ::close(fd);
+    // Qt cannot name this file to remove it with the fixture.
+    const auto removeOddFile = qScopeGuard([&] { ::unlink(oddName.constData()); });
 
     TdmFileList list;
     list.Context()->SetRootFolder(folder);
