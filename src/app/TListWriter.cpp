@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace {
 
 bool needsEscape(char c)
@@ -11,11 +13,17 @@ bool needsEscape(char c)
     return c == '\\' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool anyNeedsEscape(QByteArrayView text)
+{
+    return std::any_of(text.begin(), text.end(), needsEscape);
+}
+
 // Escapes the bytes of `line` from `from` on, in place.
 void escapeFrom(QByteArray &line, qsizetype from)
 {
+    const char *data = line.constData();
     qsizetype first = from;
-    while (first < line.size() && !needsEscape(line[first]))
+    while (first < line.size() && !needsEscape(data[first]))
         ++first;
     if (first == line.size())
         return;
@@ -51,13 +59,37 @@ bool TListWriter::Write(const TFileTable &table, std::FILE *out)
     }
     buffer.append('\n');
 
+    // Rows come folder by folder: the texts that derive from the folder are made once.
+    // Every other text derives from the folder's path and the row's name, so a row whose
+    // folder and name need no escape has nothing to escape.
+    quint32 cachedFolder = 0;
+    bool folderNeedsEscape = false;
+    QByteArray folderTexts[TFileTable::ColumnCount];
     for (int row = 0; row < table.rowCount(); ++row) {
+        const quint32 folder = table.row(row).FolderIndex;
+        const bool cached = row > 0 && folder == cachedFolder;
+        if (!cached) {
+            cachedFolder = folder;
+            folderNeedsEscape = anyNeedsEscape(table.folder(int(folder)).ExactPath);
+        }
+        const bool rowNeedsEscape = folderNeedsEscape || anyNeedsEscape(table.name(row));
         for (int column = 0; column < TFileTable::ColumnCount; ++column) {
             if (column > 0)
                 buffer.append('\t');
-            const qsizetype from = buffer.size();
-            table.appendText(row, column, buffer);
-            escapeFrom(buffer, from);
+            if (!TFileTable::derivesFromFolder(column)) {
+                const qsizetype from = buffer.size();
+                table.appendText(row, column, buffer);
+                if (rowNeedsEscape)
+                    escapeFrom(buffer, from);
+                continue;
+            }
+            QByteArray &text = folderTexts[column];
+            if (!cached) {
+                text.clear();
+                table.appendText(row, column, text);
+                escapeFrom(text, 0);
+            }
+            buffer.append(text);
         }
         buffer.append('\n');
         if (buffer.size() > (1 << 20) - 4096 && !flush())

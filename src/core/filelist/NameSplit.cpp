@@ -1,5 +1,7 @@
 #include "NameSplit.h"
 
+#include <algorithm>
+
 namespace NameSplit {
 
 namespace {
@@ -55,8 +57,10 @@ void appendColumn(QByteArrayView text, Kind kind, int column, QByteArray &out)
     qsizetype end = text.size();
     if (isSeparator(text[end - 1], kind))
         --end;
-    for (qsizetype i = start; i < end; ++i)
-        out.append(isSeparator(text[i], kind) ? '_' : text[i]);
+    const qsizetype at = out.size();
+    out.append(text.sliced(start, end - start));
+    if (kind == Kind::Level)
+        std::replace(out.begin() + at, out.end(), '/', '_');
 }
 
 } // namespace NameSplit

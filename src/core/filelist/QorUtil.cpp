@@ -14,18 +14,13 @@ TLocalDateTime FileTimeToLocalDateTime(qint64 SecondsSinceEpoch)
 
 namespace {
 
-void appendPadded(int value, int digits, QByteArray &out)
+char *putPadded(char *at, int value, int digits)
 {
-    char buffer[12];
-    int n = 0;
-    do {
-        buffer[n++] = char('0' + value % 10);
+    for (int i = digits - 1; i >= 0; --i) {
+        at[i] = char('0' + value % 10);
         value /= 10;
-    } while (value > 0 && n < 11);
-    while (n < digits)
-        buffer[n++] = '0';
-    while (n > 0)
-        out.append(buffer[--n]);
+    }
+    return at + digits;
 }
 
 } // namespace
@@ -33,15 +28,17 @@ void appendPadded(int value, int digits, QByteArray &out)
 void AppendDateTimeText(qint64 SecondsSinceEpoch, QByteArray &Out)
 {
     const TLocalDateTime dt = FileTimeToLocalDateTime(SecondsSinceEpoch);
-    if (dt.Year < 0) // before year 0: no meaningful text in this format
+    if (dt.Year < 0 || dt.Year > 9999) // outside what the four-digit format can show
         return;
-    appendPadded(dt.Year, 4, Out);
-    Out.append('/');
-    appendPadded(dt.Month, 2, Out);
-    Out.append('/');
-    appendPadded(dt.Day, 2, Out);
-    Out.append(' ');
-    appendPadded(dt.Hour, 2, Out);
-    Out.append(':');
-    appendPadded(dt.Minute, 2, Out);
+    char text[16];
+    char *at = putPadded(text, dt.Year, 4);
+    *at++ = '/';
+    at = putPadded(at, dt.Month, 2);
+    *at++ = '/';
+    at = putPadded(at, dt.Day, 2);
+    *at++ = ' ';
+    at = putPadded(at, dt.Hour, 2);
+    *at++ = ':';
+    at = putPadded(at, dt.Minute, 2);
+    Out.append(text, at - text);
 }

@@ -4,6 +4,7 @@
 #include "QorUtil.h"
 #include "Utf8Text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +48,13 @@ QByteArrayView baseOf(QByteArrayView name)
     return dot < 0 ? name : name.first(dot);
 }
 
+void appendNumber(qint64 value, QByteArray &out)
+{
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr - text);
+}
+
 void appendSeparated(const QByteArray &folder, QByteArrayView name, QByteArray &out)
 {
     out.append(folder);
@@ -56,6 +64,11 @@ void appendSeparated(const QByteArray &folder, QByteArrayView name, QByteArray &
 }
 
 } // namespace
+
+bool TFileTable::derivesFromFolder(int column)
+{
+    return column <= Folder9 || column == FolderName;
+}
 
 QString TFileTable::columnName(int column)
 {
@@ -146,11 +159,11 @@ void TFileTable::appendText(int row, int column, QByteArray &out) const
         return;
     case FileSize:
         if (r.Flags & FlagHasSize)
-            out.append(QByteArray::number(r.Size));
+            appendNumber(r.Size, out);
         return;
     case FileSizeKB:
         if ((r.Flags & FlagHasSize) && !(r.Flags & FlagIsFolder))
-            out.append(QByteArray::number(SizeToKB(r.Size)));
+            appendNumber(SizeToKB(r.Size), out);
         return;
     default: {
         const qsizetype from = out.size();
@@ -201,7 +214,8 @@ void TFileTable::appendDerivedText(const Row &r, int column, QByteArray &out) co
             AppendDateTimeText(r.UpdateTime, out);
         return;
     case PathName:
-        appendSeparated(folder.LowerPath, Utf8Text::lower(name), out);
+        appendSeparated(folder.LowerPath, {}, out);
+        Utf8Text::appendLower(name, out);
         return;
     case FolderName:
         out.append(folder.Rel);

@@ -65,6 +65,8 @@ public:
     };
 
     static QString columnName(int column);
+    // Whether a column's text is the same for every row of one folder.
+    static bool derivesFromFolder(int column);
     static qint32 SizeToKB(qint64 size);
 
     int rowCount() const { return int(m_rows.size()); }
