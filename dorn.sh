@@ -6,5 +6,5 @@ DORN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$DORN_ROOT/scripts/packages.sh"
 
 dorn_install_missing "${DORN_RUN_PACKAGES[@]}"
-dorn_build "$DORN_ROOT/build/release" Release >&2
+dorn_build "$DORN_ROOT/build/release" Release dorn dorn-list >&2
 exec "$DORN_ROOT/build/release/src/app/dorn" "$@"

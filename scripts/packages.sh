@@ -29,12 +29,16 @@ dorn_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds one build tree with two jobs; a second run only builds what changed.
+# Configures and builds one build tree (all targets, or those named after the build type)
+# with two jobs; a second run only builds what changed.
 dorn_build() {
   local dir=$1 type=$2
+  shift 2
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Configuring again is cheap and picks up parts added since the last run.
   cmake -S "$DORN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >/dev/null
-  cmake --build "$dir" -j2
+  cmake --build "$dir" -j2 "${targets[@]}"
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdlib>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void fileRowSplits();
     void folderRow();
     void startFolderIsNoRow();
+    void folderTestUsesTheExactPath();
     void sizeToKB_data();
     void sizeToKB();
     void longNamesAreCutButPathsAreNot();
@@ -208,6 +210,22 @@ void TestFileList::startFolderIsNoRow()
     QCOMPARE(cell(list, 0, TFileTable::FolderName), QString());
     QCOMPARE(cell(list, 0, TFileTable::PathName), QStringLiteral("/vmlinuz"));
     QCOMPARE(maxFolder, -1);
+}
+
+void TestFileList::folderTestUsesTheExactPath()
+{
+    // Names differ by case here: only the path as found names the folder.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Mixed")));
+    TdmFileList list;
+    int maxFolder = -1;
+    int maxField = -1;
+    list.AddFileRow(dir.path() + QStringLiteral("/Mixed"), QDateTime(), QDateTime(), 4096,
+                    dir.path().toLower(), QString(), maxFolder, maxField);
+    QCOMPARE(list.cdsFiles().value(0, TFileTable::IsFolder), QVariant(true));
+    QVERIFY(list.cdsFiles().value(0, TFileTable::FileSize).isNull());
+    QVERIFY(list.cdsFiles().value(0, TFileTable::FileSizeKB).isNull());
+    QCOMPARE(list.cdsFiles().text(0, TFileTable::FileExt), QString());
 }
 
 void TestFileList::sizeToKB_data()
