@@ -1,0 +1,24 @@
+#include "desktop/IDesktop.h"
+
+#include "desktop/TGioDesktop.h"
+
+namespace {
+
+std::unique_ptr<IDesktop> &instance()
+{
+    static std::unique_ptr<IDesktop> desktop = std::make_unique<TGioDesktop>();
+    return desktop;
+}
+
+} // namespace
+
+IDesktop &IDesktop::Instance()
+{
+    return *instance();
+}
+
+std::unique_ptr<IDesktop> IDesktop::SetInstance(std::unique_ptr<IDesktop> desktop)
+{
+    std::swap(instance(), desktop);
+    return desktop;
+}
