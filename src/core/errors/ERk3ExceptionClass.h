@@ -28,11 +28,6 @@ public:
         Q_UNREACHABLE();
     }
 
-    friend bool operator==(const ERk3ExceptionClass &A, const ERk3ExceptionClass &B)
-    {
-        return A.FThrow == B.FThrow;
-    }
-
 private:
     using TThrow = void (*)(const QString &);
 
