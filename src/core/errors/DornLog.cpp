@@ -1,0 +1,3 @@
+#include "errors/DornLog.h"
+
+Q_LOGGING_CATEGORY(lcDorn, "dorn", QtInfoMsg)
