@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMenu>
+
+// The context menu of files and folders: open, open with a program, cut, copy, move to
+// the trash, rename (left to the caller), copy the paths, properties.
+class TItemMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    TItemMenu(const QList<QByteArray> &paths, QWidget *owner);
+
+    // Shows the menu at `globalPos` and carries out what the user picks. `rename` tells
+    // that the user picked rename, which the caller carries out. False when the picked
+    // command failed.
+    bool Run(const QPoint &globalPos, bool &rename);
+
+private:
+    QAction *addCommand(const QString &text, const char *name, const QString &iconName = QString());
+    void addOpenWith();
+    bool carryOut(QAction *chosen, bool &rename);
+
+    QList<QByteArray> m_paths;
+    QWidget *m_owner;
+    QHash<QAction *, QString> m_applications;
+};
