@@ -5,7 +5,7 @@ DORN_RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev libgl-dev
   libglib2.0-dev libgsf-1-dev libicu-dev
-  fonts-ipafont-gothic breeze-icon-theme desktop-file-utils shared-mime-info
+  fonts-ipafont-gothic breeze-icon-theme desktop-file-utils shared-mime-info qt6-translations-l10n
 )
 
 DORN_TEST_PACKAGES=(
