@@ -4,6 +4,8 @@
 #include "filelist/TdmFileList.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -52,4 +54,17 @@ void TFileGrid::FocusFirstRow()
     m_view->setFocus();
     if (m_view->model()->rowCount() > 0)
         m_view->setCurrentIndex(m_view->model()->index(0, 0));
+}
+
+void TFileGrid::ShowScanStatus(QStatusBar *bottomStatusBar, QLabel *scanStatusLabel)
+{
+    bottomStatusBar->showMessage(QStringLiteral("スキャン中: ") + m_fileList->CurrentScanFolder());
+    const QorSearchResult *result = m_fileList->SearchResult();
+    QString text;
+    if (!m_fileList->Context()->Keyword().isEmpty())
+        text += m_fileList->Context()->Keyword() + QStringLiteral(" で検索の結果: ");
+    if (result->ScannedFolderCount() > 0)
+        text += QString::number(result->ScannedFolderCount()) + QStringLiteral(" フォルダ中に ");
+    text += QString::number(result->FoundCount()) + QStringLiteral(" ファイルが見つかりました");
+    scanStatusLabel->setText(text);
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+class QStatusBar;
 class QTableView;
 class TdmFileList;
 
@@ -18,6 +20,8 @@ public:
     void UpdateGridColumns(bool showSplitFolder, bool showSplitFields);
     // Fits the column widths to their contents.
     void FitColumns();
+    // Writes the walk's progress: the folder being listed and the count of what was found.
+    void ShowScanStatus(QStatusBar *bottomStatusBar, QLabel *scanStatusLabel);
     // Gives the grid the focus on its first row.
     void FocusFirstRow();
     bool IsGrouped() const { return false; }
