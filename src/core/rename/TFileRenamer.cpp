@@ -115,12 +115,27 @@ QByteArray TemporaryName()
 
 bool TFileRenamer::IsUsableName(QStringView Name)
 {
-    if (Name.isEmpty() || Name == u"." || Name == u".." || Name.contains(u'/')
-        || Name.contains(QChar(0)))
+    if (Name.isEmpty() || Name == u"." || Name == u"..")
         return false;
-    // The name must reach the file system as it is shown (no lone surrogates).
-    const QByteArray Encoded = QFile::encodeName(Name.toString());
-    return Encoded.size() <= NameMax && QFile::decodeName(Encoded) == Name;
+    // Counted as UTF-8, the file names' encoding; a lone surrogate would not reach the
+    // file system as shown.
+    qsizetype Bytes = 0;
+    for (qsizetype Pos = 0; Pos < Name.size(); ++Pos) {
+        const char16_t Unit = Name[Pos].unicode();
+        if (Unit == u'/' || Unit == 0)
+            return false;
+        if (QChar::isHighSurrogate(Unit)) {
+            if (Pos + 1 == Name.size() || !QChar::isLowSurrogate(Name[Pos + 1].unicode()))
+                return false;
+            ++Pos;
+            Bytes += 4;
+        } else if (QChar::isLowSurrogate(Unit)) {
+            return false;
+        } else {
+            Bytes += Unit < 0x80 ? 1 : Unit < 0x800 ? 2 : 3;
+        }
+    }
+    return Bytes <= NameMax;
 }
 
 QString TFileRenamer::Rename(const QString &PathName, const QString &NewFileName, TMethod Method)
