@@ -232,7 +232,7 @@ void WriteFont(TBiffStream &Out, bool Bold)
 {
     Out.Begin(XlsRecord::Font);
     Out.U16(220);    // 11 points
-    Out.U16(0);      // not italic, not struck out
+    Out.U16(Bold ? 0x0001 : 0); // the old bold flag, which some readers still look at
     Out.U16(0x7FFF); // automatic colour
     Out.U16(Bold ? 700 : 400);
     Out.U16(0); // no super- or subscript
