@@ -15,10 +15,13 @@ TCredentialsDialog::TCredentialsDialog(const INetworkMounts::TCredentialsRequest
     setWindowTitle(QStringLiteral("ネットワーク パスワードの入力"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *lead = new QLabel(QStringLiteral("%1 に接続するには、資格情報を入力してください。").arg(address), this);
-    lead->setWordWrap(true);
-    lead->setTextFormat(Qt::PlainText);
-    layout->addWidget(lead);
+    layout->addWidget(new QLabel(QStringLiteral("次のネットワークの場所に接続するには、資格情報を入力してください。"), this));
+    auto *place = new QLabel(address, this);
+    place->setTextFormat(Qt::PlainText);
+    QFont bold = place->font();
+    bold.setBold(true);
+    place->setFont(bold);
+    layout->addWidget(place);
     if (!request.Message.isEmpty()) {
         // The server's own words name the share and the account it expects.
         auto *message = new QLabel(request.Message, this);

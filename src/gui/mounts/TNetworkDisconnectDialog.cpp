@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,7 +33,8 @@ TNetworkDisconnectDialog::TNetworkDisconnectDialog(INetworkMounts &mounts, QWidg
     m_view->setRootIsDecorated(false);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setAllColumnsShowFocus(true);
-    m_view->setMinimumSize(560, 180);
+    m_view->setMinimumHeight(180);
+    m_view->setTextElideMode(Qt::ElideMiddle);
     layout->addWidget(m_view);
 
     m_empty = new QLabel(QStringLiteral("接続しているネットワークの場所はありません。"), this);
@@ -59,10 +61,17 @@ void TNetworkDisconnectDialog::fill()
 {
     m_list = m_mounts.NetworkMounts();
     m_view->clear();
-    for (const INetworkMounts::TMount &mount : m_list)
-        new QTreeWidgetItem(m_view, {mount.Name, mount.Uri, mount.LocalPath});
-    for (int column = 0; column < m_view->columnCount(); ++column)
+    for (const INetworkMounts::TMount &mount : m_list) {
+        auto *item = new QTreeWidgetItem(m_view, {mount.Name, mount.Uri, mount.LocalPath});
+        item->setToolTip(2, mount.LocalPath);
+    }
+    // Wide enough for gvfs's long folder names, within reason; the rest is elided.
+    int contents = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_view->columnCount(); ++column) {
         m_view->resizeColumnToContents(column);
+        contents += m_view->columnWidth(column);
+    }
+    m_view->setMinimumWidth(qBound(560, contents, 900));
     if (m_view->topLevelItemCount() > 0)
         m_view->setCurrentItem(m_view->topLevelItem(0));
     m_empty->setVisible(m_list.isEmpty());
