@@ -6,6 +6,7 @@ DORN_RUN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev libgl-dev
   libglib2.0-dev libgsf-1-dev libicu-dev
   fonts-ipafont-gothic breeze-icon-theme desktop-file-utils shared-mime-info qt6-translations-l10n
+  gvfs-backends gvfs-fuse
 )
 
 DORN_TEST_PACKAGES=(

@@ -193,7 +193,8 @@ public:
 
     TXlsStringTable Strings;
 
-    void WriteGlobals(TBiffStream &Out, std::vector<TSheetPlan> &Plans) const;
+    // Returns where each sheet's position is to be written, once it is known.
+    std::vector<qint64> WriteGlobals(TBiffStream &Out) const;
     // Measuring: learns the plan and the strings, keeps nothing. Else writes the sheet as
     // the plan says.
     void WriteSheet(TBiffStream &Out, TSheetPlan &Plan, int Sheet, bool Measuring);
@@ -231,7 +232,7 @@ void WriteFont(TBiffStream &Out, bool Bold)
 {
     Out.Begin(XlsRecord::Font);
     Out.U16(220);    // 11 points
-    Out.U16(0);      // not italic, not struck out
+    Out.U16(Bold ? 0x0001 : 0); // the old bold flag, which some readers still look at
     Out.U16(0x7FFF); // automatic colour
     Out.U16(Bold ? 700 : 400);
     Out.U16(0); // no super- or subscript
@@ -260,7 +261,7 @@ void WriteXf(TBiffStream &Out, quint16 Font, bool Style, quint8 UsedAttributes)
     Out.End();
 }
 
-void TWorkbookRecords::WriteGlobals(TBiffStream &Out, std::vector<TSheetPlan> &Plans) const
+std::vector<qint64> TWorkbookRecords::WriteGlobals(TBiffStream &Out) const
 {
     using namespace XlsRecord;
     WriteBof(Out, 0x0005);
@@ -277,7 +278,7 @@ void TWorkbookRecords::WriteGlobals(TBiffStream &Out, std::vector<TSheetPlan> &P
     WriteU16Record(Out, CodePage, 1200); // UTF-16
     WriteU16Record(Out, Dsf, 0);
     Out.Begin(RRTabId);
-    for (size_t i = 0; i < Plans.size(); ++i)
+    for (size_t i = 0; i < FSheetNames.size(); ++i)
         Out.U16(quint16(i + 1));
     Out.End();
     for (const quint16 type : {WinProtect, Protect, Password, Prot4Rev, Prot4RevPass})
@@ -343,9 +344,10 @@ void TWorkbookRecords::WriteGlobals(TBiffStream &Out, std::vector<TSheetPlan> &P
 
     WriteU16Record(Out, UsesElfs, 0);
 
-    for (size_t i = 0; i < Plans.size(); ++i) {
+    std::vector<qint64> sheetPositions;
+    for (size_t i = 0; i < FSheetNames.size(); ++i) {
         Out.Begin(BoundSheet8);
-        Plans[i].Start = Out.Position(); // the offset of the sheet's position, until it is known
+        sheetPositions.push_back(Out.Position());
         Out.U32(0);
         Out.U8(0); // visible
         Out.U8(0); // worksheet
@@ -360,6 +362,7 @@ void TWorkbookRecords::WriteGlobals(TBiffStream &Out, std::vector<TSheetPlan> &P
 
     Strings.Write(Out);
     Out.Record(Eof);
+    return sheetPositions;
 }
 
 TCell TWorkbookRecords::CellAt(const TSheetPlan &Plan, int SheetRow, int Column) const
@@ -654,12 +657,12 @@ void TXlsWriter::Write(const QString &Path) const
         plans[s].Size = counter.Position();
     }
     TBiffStream globals = TBiffStream::Keeping();
-    records.WriteGlobals(globals, plans);
+    const std::vector<qint64> sheetPositions = records.WriteGlobals(globals);
     qint64 at = globals.Position();
-    for (TSheetPlan &plan : plans) {
-        globals.PatchU32(plan.Start, quint32(at));
-        plan.Start = at;
-        at += plan.Size;
+    for (int s = 0; s < sheets; ++s) {
+        globals.PatchU32(sheetPositions[s], quint32(at));
+        plans[s].Start = at;
+        at += plans[s].Size;
     }
     if (at > qint64(std::numeric_limits<quint32>::max()))
         throw ERk3UserException(QStringLiteral("表が大きすぎるため Excel 形式で書き出せません。"));

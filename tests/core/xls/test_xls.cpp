@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -248,6 +249,7 @@ private Q_SLOTS:
     void replacesThePrivateTempFile();
     void checkerFindsBrokenStreams_data();
     void checkerFindsBrokenStreams();
+    void libreOfficeReadsTheWorkbook();
     void dornListWritesItsTable();
     void dornListReportsFailure();
 };
@@ -528,6 +530,75 @@ void TestXls::checkerFindsBrokenStreams()
     }
     const QStringList problems = TXlsChecker::Check(stream);
     QVERIFY2(problems.join(u'\n').contains(problem), qPrintable(problems.join(u'\n')));
+}
+
+// LibreOffice, the program that opens the exports on this system, converts every sheet to
+// CSV with the values unformatted.
+void TestXls::libreOfficeReadsTheWorkbook()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    const QString pairs = Repeat(QStringLiteral("𠮷"), 6000);
+    QList<QVariantList> rows{{1, "2005_0405_Halvo_提案書_Ver3.doc", true, 3.25, pairs},
+                             {2, "ｶﾀｶﾅ・ひらがな～〜－−￥＼", false, -0.1, "a" + pairs},
+                             {qint64(1) << 40, QVariant(), QVariant(), std::nan(""), Repeat("x", 32767)},
+                             {qint64(9007199254740993), "a, \"quoted\"\nline", true, 1e300, "short"}};
+    for (int i = 0; i < 66000; ++i)
+        rows.append({i, QStringLiteral("行%1").arg(i)});
+    const QStringList header{"#", "ファイル名", "済", "数", "長い"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lo.xls");
+    const TXlsWriter writer("一覧", header, rows);
+    writer.Write(path);
+
+    QProcess convert;
+    convert.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                            "--headless", "--convert-to",
+                            "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
+                            "--outdir", dir.filePath("csv"), path});
+    QVERIFY(convert.waitForFinished(180000));
+    QCOMPARE(convert.exitCode(), 0);
+
+    QStringList files;
+    for (int s = 0; s < writer.SheetCount(); ++s)
+        files.append(dir.filePath("csv/lo-" + writer.SheetName(s) + ".csv"));
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 QStringList{"-c", "import csv, json, sys\n"
+                                   "print(json.dumps([list(csv.reader(open(f, encoding='utf-8', newline='')))"
+                                   " for f in sys.argv[1:]]))"} + files);
+    QVERIFY(python.waitForFinished(60000));
+    const QJsonArray sheets = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    QCOMPARE(sheets.size(), 2);
+
+    int next = 0;
+    for (const QJsonValue sheetValue : sheets) {
+        const QJsonArray sheet = sheetValue.toArray();
+        for (int c = 0; c < header.size(); ++c)
+            QCOMPARE(sheet[0].toArray()[c].toString(), header[c]);
+        for (int r = 1; r < sheet.size(); ++r, ++next) {
+            const QJsonArray read = sheet[r].toArray();
+            for (int c = 0; c < header.size(); ++c) {
+                const QString text = read[c].toString();
+                const QVariant value = rows[next].value(c);
+                const TReadCell expected = Expected(value, false);
+                bool same = false;
+                if (expected.Kind == "n")
+                    same = text.toDouble() == expected.Value.toDouble();
+                else if (expected.Kind == "b")
+                    same = text == (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
+                           || text == (value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                else if (expected.Kind == "x")
+                    same = text == QStringLiteral("#NUM!");
+                else
+                    same = text == expected.Value.toString();
+                if (!same)
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3").arg(next).arg(c).arg(text.left(40))));
+            }
+        }
+    }
+    QCOMPARE(next, rows.size());
 }
 
 void TestXls::dornListWritesItsTable()
