@@ -461,7 +461,7 @@ void TDorRenameForm::mnuOpenXlsClick()
 {
     QString Name;
     try {
-        Name = WriteSheetToTempXls(ViewSheet(*Grid));
+        Name = WriteSheetToTempXls(ViewSheet(*Grid), Caption());
     } catch (...) {
         ShowException(std::current_exception(), this);
         return;
