@@ -361,6 +361,9 @@ QWidget *TDorRenameForm::CreateStep3Page()
     Layout->addWidget(Title(QStringLiteral("Step 3. リネームを実行します")));
     RenameStatusLabel = Text(QString());
     RenameStatusLabel->setObjectName(QStringLiteral("RenameStatusLabel"));
+    QFont StatusFont = RenameStatusLabel->font();
+    StatusFont.setBold(true);
+    RenameStatusLabel->setFont(StatusFont);
     Layout->addWidget(RenameStatusLabel);
 
     auto *ResultModel = new TColumnMapModel(
