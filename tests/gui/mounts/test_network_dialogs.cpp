@@ -247,7 +247,9 @@ void TestNetworkDialogs::credentialsAreAskedAndPassedOn()
     bool masked = false;
     bool domainShown = false;
     QString serverMessage;
+    QString title;
     whenShown("TNetworkConnectDialog", [&](QWidget *dialog) {
+        title = dialog->windowTitle();
         whenShown("TCredentialsDialog", [&](QWidget *credentials) {
             auto *user = credentials->findChild<QLineEdit *>(QStringLiteral("userEdit"));
             auto *password = credentials->findChild<QLineEdit *>(QStringLiteral("passwordEdit"));
@@ -270,6 +272,7 @@ void TestNetworkDialogs::credentialsAreAskedAndPassedOn()
     });
 
     QCOMPARE(ShowNetworkConnectDialog(nullptr, mounts), mounts.Result.LocalPath);
+    QCOMPARE(title, QStringLiteral("ネットワークドライブの割り当て"));
     QCOMPARE(mounts.Addresses, QStringList{QStringLiteral("smb://nas/docs")});
     QVERIFY(masked);
     QCOMPARE(domainShown, needDomain);
@@ -357,7 +360,9 @@ void TestNetworkDialogs::disconnectUnmountsTheChosenLocation()
     mounts.Mounts = {mount("docs (nas)", "smb://nas/docs/", "/run/user/1000/gvfs/smb-share:server=nas,share=docs"),
                      mount("host", "sftp://host/", "/run/user/1000/gvfs/sftp:host=host")};
     QStringList shown;
+    QString title;
     whenShown("TNetworkDisconnectDialog", [&](QWidget *dialog) {
+        title = dialog->windowTitle();
         auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("mountList"));
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
             const QTreeWidgetItem *item = list->topLevelItem(row);
@@ -370,6 +375,7 @@ void TestNetworkDialogs::disconnectUnmountsTheChosenLocation()
     QCOMPARE(shown, (QStringList{"docs (nas) | smb://nas/docs/ | /run/user/1000/gvfs/smb-share:server=nas,share=docs",
                                  "host | sftp://host/ | /run/user/1000/gvfs/sftp:host=host"}));
     QCOMPARE(mounts.Unmounted, QStringList{QStringLiteral("sftp://host/")});
+    QCOMPARE(title, QStringLiteral("ネットワーク ドライブの切断"));
 }
 
 void TestNetworkDialogs::failedDisconnectIsReported()
