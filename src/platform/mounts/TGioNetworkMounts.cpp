@@ -126,9 +126,8 @@ void unmountFinished(GObject *, GAsyncResult *asyncResult, gpointer data)
     const bool unmounted = g_mount_unmount_with_operation_finish(job->Mount.get(), asyncResult, &error);
     const GErrorPtr owned(error);
     QString text;
-    if (!unmounted && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED)) {
+    if (!unmounted && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED))
         text = TMountErrorText::For(TMountErrorText::TStep::Unmount, gioCode(error), messageOf(error));
-    }
     if (job->Done)
         job->Done(text);
 }

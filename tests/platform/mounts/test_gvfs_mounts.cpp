@@ -58,9 +58,9 @@ void TestGvfsMounts::initTestCase()
     m_bus.setProcessEnvironment(environment);
     m_bus.start(QStringLiteral("/usr/bin/dbus-daemon"),
                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    QVERIFY(m_bus.waitForReadyRead(10000));
-    const QByteArray bus = m_bus.readLine().trimmed();
-    QVERIFY(!bus.isEmpty());
+    const QByteArray bus = m_bus.waitForReadyRead(10000) ? m_bus.readLine().trimmed() : QByteArray();
+    if (bus.isEmpty())
+        QSKIP(qPrintable("no session bus could be started: " + m_bus.readAllStandardError()));
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
 
