@@ -173,6 +173,7 @@ private Q_SLOTS:
     void hostQuestionIsAnswered();
     void cancelledCredentialsKeepTheDialogOpen();
     void failureIsReportedAndAddressKept();
+    void mountWithoutFolderIsExplained();
     void cancelWhileConnectingGivesUp();
     void disconnectUnmountsTheChosenLocation();
     void failedDisconnectIsReported();
@@ -335,6 +336,21 @@ void TestNetworkDialogs::failureIsReportedAndAddressKept()
     QCOMPARE(ShowNetworkConnectDialog(nullptr, mounts), QString());
     QCOMPARE(message, mounts.Result.Error);
     QCOMPARE(keptAddress, QStringLiteral("smb://nas/docs"));
+}
+
+void TestNetworkDialogs::mountWithoutFolderIsExplained()
+{
+    // gvfs mounted the share but shows no folder for it (its FUSE part is not running).
+    TFakeMounts mounts;
+    mounts.Result.Uri = QStringLiteral("smb://nas/docs");
+    QString message;
+    whenShown("TNetworkConnectDialog", [&](QWidget *dialog) {
+        acknowledgeMessage(&message, [] {});
+        typeAddress(dialog, QStringLiteral("smb://nas/docs"));
+    });
+    QCOMPARE(ShowNetworkConnectDialog(nullptr, mounts), QString());
+    QVERIFY2(message.startsWith(QStringLiteral("smb://nas/docs に接続しましたが、この場所をフォルダとして開けません。")),
+             qPrintable(message));
 }
 
 void TestNetworkDialogs::cancelWhileConnectingGivesUp()
