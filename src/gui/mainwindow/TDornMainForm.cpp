@@ -380,9 +380,10 @@ QWidget *TDornMainForm::CreateAddressStrip()
     return ElPanel1;
 }
 
-QCheckBox *TDornMainForm::NewCheckBox(QAction *action, QWidget *parent)
+QCheckBox *TDornMainForm::NewCheckBox(const char *name, QAction *action, QWidget *parent)
 {
     auto *box = new QCheckBox(action->text(), parent);
+    box->setObjectName(QString::fromLatin1(name));
     box->setChecked(action->isChecked());
     connect(box, &QCheckBox::clicked, action, &QAction::trigger);
     connect(action, &QAction::toggled, box, [box](bool checked) {
@@ -410,8 +411,8 @@ QWidget *TDornMainForm::CreateListPage()
         connect(radio, &QRadioButton::clicked, this, &TDornMainForm::StdViewRadioButtonClick);
     }
     ElToolBar1->addSeparator();
-    ElToolBar1->addWidget(NewCheckBox(actShowSplitFolder, ElToolBar1))->setObjectName(QStringLiteral("CheckBox2"));
-    ElToolBar1->addWidget(NewCheckBox(actShowSplitFields, ElToolBar1))->setObjectName(QStringLiteral("CheckBox1"));
+    ElToolBar1->addWidget(NewCheckBox("CheckBox2", actShowSplitFolder, ElToolBar1));
+    ElToolBar1->addWidget(NewCheckBox("CheckBox1", actShowSplitFields, ElToolBar1));
     ElToolBar1->addAction(actChangeView);
     layout->addWidget(ElToolBar1);
 
@@ -443,8 +444,8 @@ QWidget *TDornMainForm::CreateGridPage()
         connect(radio, &QRadioButton::clicked, this, &TDornMainForm::ScanFolderAndFileRadioButtonClick);
     }
     ElToolBar3->addSeparator();
-    ElToolBar3->addWidget(NewCheckBox(actShowSplitFolder, ElToolBar3))->setObjectName(QStringLiteral("SplitFolderCheckBox"));
-    ElToolBar3->addWidget(NewCheckBox(actShowSplitFields, ElToolBar3))->setObjectName(QStringLiteral("SplitFileNameCheckBox"));
+    ElToolBar3->addWidget(NewCheckBox("SplitFolderCheckBox", actShowSplitFolder, ElToolBar3));
+    ElToolBar3->addWidget(NewCheckBox("SplitFileNameCheckBox", actShowSplitFields, ElToolBar3));
     ElToolBar3->addActions({actChangeView, actRenameWizard});
     layout->addWidget(ElToolBar3);
 
@@ -462,6 +463,9 @@ QWidget *TDornMainForm::CreateGridPage()
     ElPopupButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ElPopupButton1->setIconSize(QSize(16, 16));
     statusRow->addWidget(ElPopupButton1);
+    // A button shows its action's picture and state, but not whether the action is visible.
+    connect(actStopScan, &QAction::changed, ElPopupButton1,
+            [this] { ElPopupButton1->setVisible(actStopScan->isVisible()); });
     layout->addWidget(Panel5);
 
     Grid = new TFileGrid(dmFileList, GridTabSheet);

@@ -94,7 +94,7 @@ private:
     QWidget *CreateGridPage();
     QAction *NewAction(const char *name, const QString &caption, int picture);
     QToolButton *NewMenuButton(const char *name, QMenu *menu, QAction *action);
-    QCheckBox *NewCheckBox(QAction *action, QWidget *parent);
+    QCheckBox *NewCheckBox(const char *name, QAction *action, QWidget *parent);
     void FormCreate(const QStringList &Arguments);
 
     // Handlers.
