@@ -183,6 +183,54 @@ QString TGridModel::groupText(int group) const
            + QStringLiteral(" (") + CountText(g.End - g.Begin) + QLatin1Char(')');
 }
 
+QList<QVariantList> TGridModel::exportRows(const QList<int> &columns, const std::vector<bool> &selected) const
+{
+    QList<QVariantList> rows;
+    const std::vector<int> &order = m_order.rows();
+    auto isSelected = [&](int at) { return selected.empty() || selected[size_t(at)]; };
+    auto addData = [&](int begin, int end) {
+        for (int at = begin; at < end; ++at) {
+            if (!isSelected(at))
+                continue;
+            QVariantList cells;
+            cells.reserve(columns.size());
+            for (int column : columns) {
+                const int row = order[size_t(at)];
+                if (column == C::SizeKB || column == C::Size || column == C::IsFolder) {
+                    cells.append(value(row, column));
+                } else {
+                    const QString text = displayText(row, column);
+                    cells.append(text.isEmpty() ? QVariant() : QVariant(text));
+                }
+            }
+            rows.append(cells);
+        }
+    };
+    auto addGroups = [&](auto &self, int first, int count) -> void {
+        for (int group = first; group < first + count; ++group) {
+            const TGridOrder::Group &g = m_order.groups()[size_t(group)];
+            bool any = selected.empty();
+            for (int at = g.Begin; !any && at < g.End; ++at)
+                any = selected[size_t(at)];
+            if (!any)
+                continue;
+            QVariantList cells(columns.size());
+            if (!cells.isEmpty())
+                cells[0] = groupText(group);
+            rows.append(cells);
+            if (isLeafLevel(group))
+                addData(g.Begin, g.End);
+            else
+                self(self, g.FirstChild, g.ChildCount);
+        }
+    };
+    if (m_order.groupLevels() == 0)
+        addData(0, int(order.size()));
+    else
+        addGroups(addGroups, 0, m_order.topGroupCount());
+    return rows;
+}
+
 QVariant TGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())

@@ -68,6 +68,11 @@ public:
     QString groupText(int group) const;
     int groupRowCount(int group) const;
 
+    // The rows for an export, groups expanded: a data row gives the values of `columns`, a
+    // group row its text in the first cell. With `selected` (by position) only the selected
+    // data rows and the groups that hold them.
+    QList<QVariantList> exportRows(const QList<int> &columns, const std::vector<bool> &selected = {}) const;
+
     // "###,###件"
     static QString CountText(int count);
     // ",0.KB ;-,0.KB "

@@ -28,7 +28,7 @@ TCredentialsDialog::TCredentialsDialog(const INetworkMounts::TCredentialsRequest
         message->setObjectName(QStringLiteral("serverMessage"));
         message->setWordWrap(true);
         message->setTextFormat(Qt::PlainText);
-        message->setEnabled(false);
+        message->setContentsMargins(0, 4, 0, 4);
         layout->addWidget(message);
     }
 

@@ -14,6 +14,9 @@ struct TMountJob
     GObjectPtr<GMountOperation> Operation;
     GObjectPtr<GCancellable> Cancellable;
     QString Uri;
+    // The user declined a question; backends then fail in their own ways (gvfs's WebDAV
+    // with "permission denied"), and the failure is the user's cancel.
+    bool Declined = false;
 };
 
 struct TUnmountJob
@@ -41,8 +44,9 @@ QString messageOf(const GError *error)
 void askPassword(GMountOperation *operation, const gchar *message, const gchar *defaultUser,
                  const gchar *defaultDomain, GAskPasswordFlags flags, gpointer data)
 {
-    const auto *job = static_cast<TMountJob *>(data);
+    auto *job = static_cast<TMountJob *>(data);
     if (!job->Prompts.AskCredentials) {
+        job->Declined = true;
         g_mount_operation_reply(operation, G_MOUNT_OPERATION_ABORTED);
         return;
     }
@@ -57,6 +61,7 @@ void askPassword(GMountOperation *operation, const gchar *message, const gchar *
 
     std::optional<INetworkMounts::TCredentials> answer = job->Prompts.AskCredentials(request);
     if (!answer) {
+        job->Declined = true;
         g_mount_operation_reply(operation, G_MOUNT_OPERATION_ABORTED);
         return;
     }
@@ -76,7 +81,7 @@ void askPassword(GMountOperation *operation, const gchar *message, const gchar *
 
 void askQuestion(GMountOperation *operation, const gchar *message, const gchar **choices, gpointer data)
 {
-    const auto *job = static_cast<TMountJob *>(data);
+    auto *job = static_cast<TMountJob *>(data);
     QStringList texts;
     for (const gchar **choice = choices; choice && *choice; ++choice)
         texts << QString::fromUtf8(*choice);
@@ -84,6 +89,7 @@ void askQuestion(GMountOperation *operation, const gchar *message, const gchar *
                                           ? job->Prompts.AskQuestion(QString::fromUtf8(message), texts)
                                           : std::nullopt;
     if (!chosen || *chosen < 0 || *chosen >= texts.size()) {
+        job->Declined = true;
         g_mount_operation_reply(operation, G_MOUNT_OPERATION_ABORTED);
         return;
     }
@@ -103,7 +109,7 @@ void mountFinished(GObject *, GAsyncResult *asyncResult, gpointer data)
     if (mounted || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED)) {
         // gvfs shows a mounted location in the file system through its FUSE daemon.
         result.LocalPath = takeText(g_file_get_path(job->File.get()));
-    } else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)
+    } else if (job->Declined || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)
                || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED)) {
         result.Cancelled = true;
     } else {
@@ -120,9 +126,8 @@ void unmountFinished(GObject *, GAsyncResult *asyncResult, gpointer data)
     const bool unmounted = g_mount_unmount_with_operation_finish(job->Mount.get(), asyncResult, &error);
     const GErrorPtr owned(error);
     QString text;
-    if (!unmounted && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED)) {
+    if (!unmounted && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED))
         text = TMountErrorText::For(TMountErrorText::TStep::Unmount, gioCode(error), messageOf(error));
-    }
     if (job->Done)
         job->Done(text);
 }

@@ -173,6 +173,7 @@ private Q_SLOTS:
     void hostQuestionIsAnswered();
     void cancelledCredentialsKeepTheDialogOpen();
     void failureIsReportedAndAddressKept();
+    void mountWithoutFolderIsExplained();
     void cancelWhileConnectingGivesUp();
     void disconnectUnmountsTheChosenLocation();
     void failedDisconnectIsReported();
@@ -247,7 +248,9 @@ void TestNetworkDialogs::credentialsAreAskedAndPassedOn()
     bool masked = false;
     bool domainShown = false;
     QString serverMessage;
+    QString title;
     whenShown("TNetworkConnectDialog", [&](QWidget *dialog) {
+        title = dialog->windowTitle();
         whenShown("TCredentialsDialog", [&](QWidget *credentials) {
             auto *user = credentials->findChild<QLineEdit *>(QStringLiteral("userEdit"));
             auto *password = credentials->findChild<QLineEdit *>(QStringLiteral("passwordEdit"));
@@ -270,6 +273,7 @@ void TestNetworkDialogs::credentialsAreAskedAndPassedOn()
     });
 
     QCOMPARE(ShowNetworkConnectDialog(nullptr, mounts), mounts.Result.LocalPath);
+    QCOMPARE(title, QStringLiteral("ネットワークドライブの割り当て"));
     QCOMPARE(mounts.Addresses, QStringList{QStringLiteral("smb://nas/docs")});
     QVERIFY(masked);
     QCOMPARE(domainShown, needDomain);
@@ -334,6 +338,21 @@ void TestNetworkDialogs::failureIsReportedAndAddressKept()
     QCOMPARE(keptAddress, QStringLiteral("smb://nas/docs"));
 }
 
+void TestNetworkDialogs::mountWithoutFolderIsExplained()
+{
+    // gvfs mounted the share but shows no folder for it (its FUSE part is not running).
+    TFakeMounts mounts;
+    mounts.Result.Uri = QStringLiteral("smb://nas/docs");
+    QString message;
+    whenShown("TNetworkConnectDialog", [&](QWidget *dialog) {
+        acknowledgeMessage(&message, [] {});
+        typeAddress(dialog, QStringLiteral("smb://nas/docs"));
+    });
+    QCOMPARE(ShowNetworkConnectDialog(nullptr, mounts), QString());
+    QVERIFY2(message.startsWith(QStringLiteral("smb://nas/docs に接続しましたが、この場所をフォルダとして開けません。")),
+             qPrintable(message));
+}
+
 void TestNetworkDialogs::cancelWhileConnectingGivesUp()
 {
     TFakeMounts mounts;
@@ -357,7 +376,9 @@ void TestNetworkDialogs::disconnectUnmountsTheChosenLocation()
     mounts.Mounts = {mount("docs (nas)", "smb://nas/docs/", "/run/user/1000/gvfs/smb-share:server=nas,share=docs"),
                      mount("host", "sftp://host/", "/run/user/1000/gvfs/sftp:host=host")};
     QStringList shown;
+    QString title;
     whenShown("TNetworkDisconnectDialog", [&](QWidget *dialog) {
+        title = dialog->windowTitle();
         auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("mountList"));
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
             const QTreeWidgetItem *item = list->topLevelItem(row);
@@ -370,6 +391,7 @@ void TestNetworkDialogs::disconnectUnmountsTheChosenLocation()
     QCOMPARE(shown, (QStringList{"docs (nas) | smb://nas/docs/ | /run/user/1000/gvfs/smb-share:server=nas,share=docs",
                                  "host | sftp://host/ | /run/user/1000/gvfs/sftp:host=host"}));
     QCOMPARE(mounts.Unmounted, QStringList{QStringLiteral("sftp://host/")});
+    QCOMPARE(title, QStringLiteral("ネットワーク ドライブの切断"));
 }
 
 void TestNetworkDialogs::failedDisconnectIsReported()
