@@ -22,7 +22,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -236,11 +235,8 @@ QWidget *TDorRenameForm::CreateStep1Page()
     Options->addWidget(NormalizeGroup, 2);
     Layout->addLayout(Options);
 
-    XlsButton = new QToolButton;
-    XlsButton->setObjectName(QStringLiteral("XlsButton"));
-    XlsButton->setText(QStringLiteral("XLS編集"));
-    XlsButton->setPopupMode(QToolButton::InstantPopup);
-    XlsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A push button draws its menu arrow beside the text rather than over it.
+    XlsButton = CreateButton(QStringLiteral("XLS編集"), QStringLiteral("XlsButton"));
     auto *XlsMenu = new QMenu(XlsButton);
     QAction *OpenXls = XlsMenu->addAction(QStringLiteral("XLSで編集"), this, &TDorRenameForm::mnuOpenXlsClick);
     OpenXls->setObjectName(QStringLiteral("mnuOpenXls"));

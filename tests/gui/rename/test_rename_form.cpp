@@ -18,7 +18,6 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -286,7 +285,7 @@ void TestRenameForm::pagesShowTheirTextsAndButtons_data()
                             << QStringList{"Step 1. ファイル名の分析", "選択されたファイル名を、フィールドに分割します",
                                            "【例】 \nファイル名「2005_0405_Halvo_提案書_Ver3.doc」は\n"
                                            "「2005」「0405」「Halvo」「提案書」「Ver3」の\n５つのフィールドに分解されます"}
-                            << QStringList{"戻る", "次へ", "キャンセル"};
+                            << QStringList{"XLS編集", "戻る", "次へ", "キャンセル"};
     QTest::newRow("step 2") << int(TDorRenameForm::Step2)
                             << QStringList{"Step 2. ファイル名の結合", "フィールドを結合して、新しいファイル名を作ります",
                                            "列見出し【1】～【5】を左右にドラッグ＆ドロップして、フィールドの順序を入れ替えできます",
@@ -543,15 +542,22 @@ void TestRenameForm::executeRenamesAndReportsFailures()
 void TestRenameForm::executeThroughTheEntryPoint()
 {
     const QStringList paths = makeFiles(*FDir, {"x_1.txt", "y_2.txt"});
-    QTimer::singleShot(0, [] {
-        auto *form = qobject_cast<TDorRenameForm *>(QApplication::activeModalWidget());
-        QVERIFY(form);
-        form->Wizard().SetSlotChecked(2, false);
-        goTo(*form, TDorRenameForm::Step3);
-        press(*form, QStringLiteral("実行"));
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QPointer<TDorRenameForm> shown;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<TDorRenameForm *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        shown->Wizard().SetSlotChecked(2, false);
+        goTo(*shown, TDorRenameForm::Step3);
+        press(*shown, QStringLiteral("実行"));
     });
-    QVERIFY(TDorRenameForm::Execute(paths, nullptr));
+    QVERIFY(TDorRenameForm::Execute(paths, &owner));
     QCOMPARE(filesIn(*FDir), (QStringList{"x.txt", "y.txt"}));
+    // It showed over the caller's window and is gone once it ended.
+    QVERIFY(owner.findChildren<TDorRenameForm *>().isEmpty());
 }
 
 void TestRenameForm::paste_data()
