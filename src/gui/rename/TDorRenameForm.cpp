@@ -2,6 +2,7 @@
 
 #include "desktop/IDesktop.h"
 #include "dialogs/ShowException.h"
+#include "rename/FileNameParts.h"
 #include "rename/TColumnMapModel.h"
 #include "rename/ViewSheet.h"
 #include "text/TPastedTable.h"
@@ -38,7 +39,11 @@ QLabel *Title(const QString &Text)
     auto *Label = new QLabel(Text);
     QFont Font = Label->font();
     Font.setBold(true);
-    Font.setPointSizeF(Font.pointSizeF() * 1.3);
+    // The program's font may be set in pixels or in points.
+    if (Font.pixelSize() > 0)
+        Font.setPixelSize(Font.pixelSize() * 4 / 3);
+    else
+        Font.setPointSizeF(Font.pointSizeF() * 4 / 3);
     Label->setFont(Font);
     return Label;
 }
@@ -65,6 +70,14 @@ QTableView *CreateGrid(const QString &Name, QAbstractItemModel *Model, QWidget *
     View->horizontalHeader()->setHighlightSections(false);
     View->horizontalHeader()->setStretchLastSection(true);
     return View;
+}
+
+// Widths that fit the content, with some air so text does not touch the grid lines.
+void FitColumns(QTableView *View)
+{
+    View->resizeColumnsToContents();
+    for (int Column = 0; Column < View->model()->columnCount(); ++Column)
+        View->setColumnWidth(Column, View->columnWidth(Column) + 8);
 }
 
 QCheckBox *CheckBox(const QString &Name, const QString &Text, bool Checked)
@@ -263,7 +276,7 @@ QWidget *TDorRenameForm::CreateStep1Page()
                                      this);
     Grid = CreateGrid(QStringLiteral("Grid"), FieldTable, Page);
     // Widths follow the content after every analysis and paste.
-    const auto FitWidths = [this] { Grid->resizeColumnsToContents(); };
+    const auto FitWidths = [this] { FitColumns(Grid); };
     connect(FieldTable, &QAbstractItemModel::modelReset, Grid, FitWidths);
     connect(FieldTable, &QAbstractItemModel::dataChanged, Grid, FitWidths);
     Layout->addWidget(Grid, 1);
@@ -336,8 +349,7 @@ QWidget *TDorRenameForm::CreateStep2Page()
                              | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     cxGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(PreviewModel, &QAbstractItemModel::modelReset, cxGrid2, [this] {
-        cxGrid2->resizeColumnsToContents();
-        cxGrid2->setColumnWidth(2, cxGrid2->horizontalHeader()->sectionSizeHint(2));
+        FitColumns(cxGrid2);
     });
     Layout->addWidget(cxGrid2, 1);
 
@@ -373,7 +385,7 @@ QWidget *TDorRenameForm::CreateStep3Page()
         },
         this);
     cxGrid3 = CreateGrid(QStringLiteral("cxGrid3"), ResultModel, Page);
-    connect(ResultModel, &QAbstractItemModel::modelReset, cxGrid3, [this] { cxGrid3->resizeColumnsToContents(); });
+    connect(ResultModel, &QAbstractItemModel::modelReset, cxGrid3, [this] { FitColumns(cxGrid3); });
     Layout->addWidget(cxGrid3, 1);
 
     QPushButton *Back = CreateButton(QStringLiteral("戻る"), QStringLiteral("BackToStep2Button"));
@@ -491,14 +503,20 @@ void TDorRenameForm::OKButtonClick()
         return;
     const TRenameResults Results = FWizard.Execute();
     QStringList Failures;
+    QStringList Paths;
     for (const TRenameResult &Result : Results) {
-        if (Result.Outcome == TRenameResult::TOutcome::Failed)
-            Failures << QStringLiteral("%1 ⇒ %2: %3").arg(Result.PathName, Result.NewFileName, Result.Reason);
+        if (Result.Outcome != TRenameResult::TOutcome::Failed)
+            continue;
+        Failures << QStringLiteral("%1 ⇒ %2\n    %3")
+                        .arg(FileNameParts::FileName(Result.PathName), Result.NewFileName, Result.Reason);
+        Paths << Result.PathName;
     }
     if (!Failures.isEmpty()) {
         QMessageBox Box(QMessageBox::Warning, Caption(),
                         QStringLiteral("次のファイルは名前を変更できませんでした。"), QMessageBox::Ok, this);
         Box.setInformativeText(Failures.join(u'\n'));
+        // Names alone can repeat across folders; the full paths tell them apart.
+        Box.setDetailedText(Paths.join(u'\n'));
         Box.exec();
     }
     accept();

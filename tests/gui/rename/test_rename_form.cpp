@@ -115,7 +115,7 @@ void answerNextBox(QString *text)
     QTimer::singleShot(0, [text] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
-        *text = box->text() + u'\n' + box->informativeText();
+        *text = box->text() + u'\n' + box->informativeText() + u'\n' + box->detailedText();
         box->button(QMessageBox::Ok)->click();
     });
 }
