@@ -275,10 +275,8 @@ QWidget *TDorRenameForm::CreateStep1Page()
                                      },
                                      this);
     Grid = CreateGrid(QStringLiteral("Grid"), FieldTable, Page);
-    // Widths follow the content after every analysis and paste.
-    const auto FitWidths = [this] { FitColumns(Grid); };
-    connect(FieldTable, &QAbstractItemModel::modelReset, Grid, FitWidths);
-    connect(FieldTable, &QAbstractItemModel::dataChanged, Grid, FitWidths);
+    // Widths follow the content after every analysis (and paste).
+    connect(FieldTable, &QAbstractItemModel::modelReset, Grid, [this] { FitColumns(Grid); });
     Layout->addWidget(Grid, 1);
 
     QPushButton *Back = CreateButton(QStringLiteral("戻る"), QStringLiteral("BackToStep0Button"));
@@ -495,6 +493,8 @@ void TDorRenameForm::mnuPasteClick()
     }
     if (!Message.isEmpty())
         QMessageBox::information(this, Caption(), Message);
+    else
+        FitColumns(Grid);
 }
 
 void TDorRenameForm::OKButtonClick()

@@ -406,6 +406,13 @@ void TestRenameForm::draggingFieldThreeToTheFront()
     QCOMPARE(slotCaptions, (QStringList{"【3】", "【1】", "【2】", "【4】", "【5】"}));
     QCOMPARE(column(grid(form, QStringLiteral("cxGrid2")), 3),
              (QStringList{"Halvo_2005_0405.doc", "Norv_2006_0506.doc", "Ista_2007_0607.doc"}));
+
+    // A new analysis keeps the order the user chose.
+    press(form, QStringLiteral("戻る"));
+    click(checkBox(form, QStringLiteral("SplitByHyphenCheckBox")));
+    press(form, QStringLiteral("次へ"));
+    QCOMPARE(captions(order), (QStringList{"【3】", "【1】", "【2】"}));
+    QCOMPARE(column(grid(form, QStringLiteral("cxGrid2")), 3).at(0), QStringLiteral("Halvo_2005_0405.doc"));
 }
 
 void TestRenameForm::slotsFollowTheFieldCount()
