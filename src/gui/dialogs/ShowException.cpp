@@ -12,7 +12,7 @@ QString MessageOf(const std::exception_ptr &Error)
     try {
         std::rethrow_exception(Error);
     } catch (const ERk3Exception &Known) {
-        return Known.ErrMsg();
+        return Known.Message();
     } catch (const std::exception &Other) {
         return QStringLiteral("予期しないエラーが発生しました。\n%1").arg(QString::fromLocal8Bit(Other.what()));
     } catch (...) {
