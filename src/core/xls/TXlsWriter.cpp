@@ -150,7 +150,12 @@ QString CleanSheetName(const QString &Name)
         clean.remove(0, 1);
     while (clean.endsWith(u'\''))
         clean.chop(1);
-    return clean.trimmed().isEmpty() ? QStringLiteral("Sheet") : clean;
+    if (clean.trimmed().isEmpty())
+        return QStringLiteral("Sheet");
+    // The spreadsheet keeps this name for itself.
+    if (clean.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
+        clean.append(u'_');
+    return clean;
 }
 
 // Cuts Text to at most Length UTF-16 units without parting a surrogate pair.

@@ -170,6 +170,10 @@ void CompareSheets(const QList<TReadSheet> &Read, const QStringList &Names, cons
     for (int s = 0; s < Read.size(); ++s) {
         const TReadSheet &sheet = Read[s];
         QCOMPARE(sheet.Name, Names[s]);
+        if (Header.isEmpty()) {
+            QCOMPARE(sheet.Rows.size(), 0);
+            return;
+        }
         QVERIFY(!sheet.Rows.isEmpty());
         for (int c = 0; c < Header.size(); ++c)
             QCOMPARE(sheet.Rows[0].value(c, {QStringLiteral("e"), {}}), Expected(Header[c], Freexl));
@@ -304,6 +308,7 @@ void TestXls::cellsReadBack_data()
         << true;
 
     QTest::newRow("header only") << QStringList{"見出し", "", "列3"} << QList<QVariantList>{} << true;
+    QTest::newRow("no columns") << QStringList{} << QList<QVariantList>{} << true;
 }
 
 void TestXls::cellsReadBack()
@@ -346,6 +351,7 @@ void TestXls::sheetCountAndNames_data()
     QTest::newRow("forbidden characters") << "a/b\\c?d*e[f]g:h" << 1 << QStringList{"a_b_c_d_e_f_g_h"};
     QTest::newRow("quotes at the ends") << "'名前'" << 1 << QStringList{"名前"};
     QTest::newRow("nothing left") << "''" << 1 << QStringList{"Sheet"};
+    QTest::newRow("a name the spreadsheet keeps") << "history" << 1 << QStringList{"history_"};
     QTest::newRow("long name cut")
         << QString(Repeat("あ", 40)) << 65536
         << QStringList{Repeat("あ", 31), Repeat("あ", 27) + " (2)"};
