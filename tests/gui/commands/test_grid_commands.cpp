@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStackedWidget>
@@ -107,6 +108,8 @@ private Q_SLOTS:
     void doubleClickFile();
     void exportFromStandardPage();
     void exportSelection();
+    void exportGrouped();
+    void renameFromContextMenu();
     void exportFailure();
     void nothingSelected_data();
     void nothingSelected();
@@ -248,6 +251,49 @@ void TestGridCommands::exportSelection()
     QCOMPARE(m_desktop->Opened.size(), 1);
     const QJsonArray sheets = readSheets(QFile::decodeName(m_desktop->Opened.first()));
     QCOMPARE(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray().size(), 2);
+}
+
+void TestGridCommands::exportGrouped()
+{
+    listAllLevels();
+    grid()->SetGrouping({{TGridColumns::FileExt, true}});
+    action("actExportToXLS")->trigger();
+    QCOMPARE(m_desktop->Opened.size(), 1);
+    const TFileGrid::TExport shown = grid()->ExportTable(false);
+    const QJsonArray rows =
+        readSheets(QFile::decodeName(m_desktop->Opened.first())).at(0).toObject().value(QStringLiteral("rows")).toArray();
+    // A group row for the folders and one for txt, each followed by its rows.
+    QCOMPARE(shown.Rows.size(), 2 + 5);
+    QCOMPARE(rows.size(), 1 + shown.Rows.size());
+    for (int row = 0; row < shown.Rows.size(); ++row)
+        QCOMPARE(rows.at(row + 1).toArray().at(0).toArray().at(1).toVariant().toString(),
+                 shown.Rows.at(row).value(0).toString());
+}
+
+// The menu's rename is the window's rename wizard, over the selection.
+void TestGridCommands::renameFromContextMenu()
+{
+    listAllLevels();
+    TGridView *view = grid()->View();
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QList<QByteArray> paths = grid()->GetSelectedPaths();
+    QCOMPARE(paths.size(), 1);
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        menu->setActiveAction(menu->findChild<QAction *>(QStringLiteral("rename")));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QString wizardTitle;
+    QTimer::singleShot(50, [&wizardTitle] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            wizardTitle = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    Q_EMIT grid()->ContextMenuRequested(paths, QPoint(100, 100));
+    QTRY_COMPARE(wizardTitle, QStringLiteral("ファイル名変更"));
 }
 
 void TestGridCommands::exportFailure()
