@@ -101,7 +101,6 @@ private:
     void HandleScanStarted();
     void HandleScanProgress();
     void HandleScanFinished();
-    void ApplicationEvents1Idle();
     void Panel1Resize();
     void ShellComboBoxChange();
     void ShellComboBoxEnter();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardPaths>
 
@@ -23,7 +24,6 @@ TAddressBox::TAddressBox(QWidget *parent) : QComboBox(parent)
     lineEdit()->setCompleter(completer);
     lineEdit()->installEventFilter(this);
 
-    connect(lineEdit(), &QLineEdit::returnPressed, this, &TAddressBox::EnterTyped);
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QString path = itemData(index).toString();
         if (!path.isEmpty())
@@ -76,9 +76,26 @@ void TAddressBox::showPopup()
     QComboBox::showPopup();
 }
 
+void TAddressBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        EnterTyped();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
 bool TAddressBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {
+        // Enter taken here does not travel on to the box, which would hand it back.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                EnterTyped();
+                return true;
+            }
+        }
         if (event->type() == QEvent::FocusIn)
             Q_EMIT Entered();
         else if (event->type() == QEvent::MouseButtonRelease

@@ -26,6 +26,7 @@ Q_SIGNALS:
     void InvalidEntry(const QString &Text);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
