@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QStandardPaths>
 
@@ -48,7 +49,12 @@ void TAddressBox::EnterTyped()
         SetPath(QDir::cleanPath(typed.absoluteFilePath()));
         return;
     }
+    const QString before = m_path;
     Q_EMIT InvalidEntry(text);
+    if (m_path == before && !text.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("アドレス"),
+                             QStringLiteral("「%1」が見つかりません。名前を確認してから、もう一度やり直してください。")
+                                 .arg(text));
 }
 
 void TAddressBox::showPopup()

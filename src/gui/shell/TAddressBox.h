@@ -22,7 +22,8 @@ Q_SIGNALS:
     void Entered();
     // A click in the text field.
     void TextFieldClicked();
-    // What the user typed names no folder.
+    // What the user typed names no folder. Unless a receiver sets a path in answer, the
+    // box then tells the user that nothing was found.
     void InvalidEntry(const QString &Text);
 
 protected:

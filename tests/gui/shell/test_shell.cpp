@@ -12,9 +12,11 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -190,9 +192,10 @@ void TestShell::addressBoxEntries_data()
     QTest::newRow("full path") << "<root>/a" << "<root>/a" << "";
     QTest::newRow("cleaned") << "<root>/a/../b/" << "<root>/b" << "";
     QTest::newRow("home") << "~" << QDir::homePath() << "";
-    QTest::newRow("sub-folder name") << "a1" << "" << "a1";
+    QTest::newRow("not a folder here") << "a1" << "" << "a1";
     QTest::newRow("a file") << "<root>/notes.txt" << "" << "<root>/notes.txt";
     QTest::newRow("nothing") << "  " << "" << "";
+    QTest::newRow("japanese") << "<root>/提案書" << "" << "<root>/提案書";
 }
 
 void TestShell::addressBoxEntries()
@@ -209,12 +212,23 @@ void TestShell::addressBoxEntries()
     QSignalSpy changed(&box, &TAddressBox::PathChanged);
     QSignalSpy invalidEntry(&box, &TAddressBox::InvalidEntry);
     box.lineEdit()->setText(typed);
+    QString message;
+    if (!invalid.isEmpty()) {
+        QTimer::singleShot(0, this, [&message] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            message = shown->text();
+            shown->accept();
+        });
+    }
     QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+    if (!invalid.isEmpty())
+        QVERIFY2(message.contains(invalid), qPrintable(message));
     if (path.isEmpty()) {
         QCOMPARE(changed.size(), 0);
         QCOMPARE(box.Path(), m_dir->path());
         QCOMPARE(invalidEntry.size(), 1);
-        QCOMPARE(invalidEntry.at(0).at(0).toString(), invalid);
+        QCOMPARE(invalidEntry.at(0).at(0).toString(), invalid.isEmpty() ? QString() : invalid);
     } else {
         QCOMPARE(changed.size(), 1);
         QCOMPARE(box.Path(), path);
