@@ -882,15 +882,20 @@ void TDornMainForm::actColumnFitExecute()
 
 void TDornMainForm::actShowSplitFolderExecute()
 {
-    if (!IsGridActive())
-        SwitchView(QStringLiteral("ext"), true);
-    Grid->HideSplitColumns();
-    Grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
+    SplitOptionChanged();
 }
 
 void TDornMainForm::actShowSplitFieldsExecute()
 {
-    actShowSplitFolderExecute();
+    SplitOptionChanged();
+}
+
+void TDornMainForm::SplitOptionChanged()
+{
+    if (!IsGridActive())
+        SwitchView(QStringLiteral("ext"), true);
+    Grid->HideSplitColumns();
+    Grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
 }
 
 void TDornMainForm::ScanFolderAndFileRadioButtonClick()

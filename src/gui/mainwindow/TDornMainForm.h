@@ -117,6 +117,7 @@ private:
     void StdViewRadioButtonClick();
     void TableViewDataControllerGroupingChanged(bool Grouped);
     void SetDepthAndScan(int Depth, bool clearKeyword);
+    void SplitOptionChanged();
 
     TdmFileList *dmFileList;
     TdmClient *dmClient;

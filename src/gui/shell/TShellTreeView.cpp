@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QUrl>
 
 #include <unistd.h>
