@@ -12,7 +12,6 @@
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
 
-#include <QAbstractEventDispatcher>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -134,10 +133,6 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client,
         if (ElPopupButton1->isVisible() && actStopScan->isEnabled())
             ElPopupButton1->click();
     });
-
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &TDornMainForm::ApplicationEvents1Idle);
 
     FormCreate(Arguments);
 }
@@ -568,11 +563,6 @@ void TDornMainForm::HandleScanFinished()
     actStopScan->setVisible(false);
 }
 
-void TDornMainForm::ApplicationEvents1Idle()
-{
-    dmFileList->ScanOnIdle();
-}
-
 void TDornMainForm::X1Click()
 {
     dmFileList->StopScan();
@@ -895,15 +885,20 @@ void TDornMainForm::actColumnFitExecute()
 
 void TDornMainForm::actShowSplitFolderExecute()
 {
-    if (!IsGridActive())
-        SwitchView(QStringLiteral("ext"), true);
-    Grid->HideSplitColumns();
-    Grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
+    SplitOptionChanged();
 }
 
 void TDornMainForm::actShowSplitFieldsExecute()
 {
-    actShowSplitFolderExecute();
+    SplitOptionChanged();
+}
+
+void TDornMainForm::SplitOptionChanged()
+{
+    if (!IsGridActive())
+        SwitchView(QStringLiteral("ext"), true);
+    Grid->HideSplitColumns();
+    Grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
 }
 
 void TDornMainForm::ScanFolderAndFileRadioButtonClick()

@@ -104,7 +104,6 @@ private:
     void HandleScanStarted();
     void HandleScanProgress();
     void HandleScanFinished();
-    void ApplicationEvents1Idle();
     void Panel1Resize();
     void ShellComboBoxChange();
     void ShellComboBoxEnter();
@@ -125,6 +124,7 @@ private:
     void TableViewMouseDown(const QList<QByteArray> &Paths, const QPoint &Pos);
     void ExportGrid(bool SelectedOnly);
     void SetDepthAndScan(int Depth, bool clearKeyword);
+    void SplitOptionChanged();
 
     TdmFileList *dmFileList;
     TdmClient *dmClient;
