@@ -165,15 +165,25 @@ void TFileGrid::UpdateGridColumns(bool showSplitFolder, bool showSplitFields)
 
 int TFileGrid::headerWidth(int column) const
 {
-    return m_header->fontMetrics().horizontalAdvance(TGridColumns::caption(column)) + CellPadding + SortArrowRoom;
+    return m_headerWidths[size_t(column)];
+}
+
+// Text layout is slow next to a walk's step: widths come from per-character widths, and
+// the captions are measured once per font.
+void TFileGrid::prepareMeasuring()
+{
+    if (m_widths && m_view->font() == m_widthsFont && m_header->font() == m_headerFont)
+        return;
+    m_widthsFont = m_view->font();
+    m_headerFont = m_header->font();
+    m_widths = std::make_unique<TTextWidths>(m_widthsFont);
+    const QFontMetrics metrics(m_headerFont);
+    for (int column = 0; column < C::Count; ++column)
+        m_headerWidths[size_t(column)] = metrics.horizontalAdvance(TGridColumns::caption(column)) + CellPadding + SortArrowRoom;
 }
 
 int TFileGrid::contentWidth(int column, const std::vector<int> &rows)
 {
-    if (!m_widths || m_view->font() != m_widthsFont) {
-        m_widths = std::make_unique<TTextWidths>(m_view->font());
-        m_widthsFont = m_view->font();
-    }
     const TFileTable &table = m_fileList->cdsFiles();
     const bool byFolder = TFileTable::derivesFromFolder(TGridColumns::info(column).Field);
     int widest = 0;
@@ -213,6 +223,7 @@ void TFileGrid::FitColumns()
         m_content.fill(0);
         m_measuredRows = 0;
     }
+    prepareMeasuring();
     const std::vector<int> sample = sampleRows(m_measuredRows, rows);
     m_measuredRows = rows;
     for (int column = 0; column < C::Count; ++column) {
@@ -225,6 +236,7 @@ void TFileGrid::FitColumns()
 
 void TFileGrid::FitColumn(int column)
 {
+    prepareMeasuring();
     m_content[size_t(column)] = contentWidth(column, sampleRows(0, m_fileList->cdsFiles().rowCount()));
     applyFit(column);
 }

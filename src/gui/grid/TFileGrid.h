@@ -97,6 +97,7 @@ private:
     void showDroppedFiles(const QList<QByteArray> &paths);
     int contentWidth(int column, const std::vector<int> &rows);
     int headerWidth(int column) const;
+    void prepareMeasuring();
     void applyFit(int column);
 
     TdmFileList *m_fileList;
@@ -110,4 +111,6 @@ private:
     int m_measuredRows = 0;
     std::unique_ptr<TTextWidths> m_widths;
     QFont m_widthsFont;
+    QFont m_headerFont;
+    std::array<int, TGridColumns::Count> m_headerWidths{};
 };
