@@ -1,52 +1,66 @@
-// dorn: the explorer. Until the main window lands, a plain window over the file list of
-// the given folder and all its sub-folders.
+// dorn: the explorer.
+//
+//   dorn [FOLDER]
+//
+// FOLDER, when it names an existing folder, becomes the top of the folder tree and the
+// folder shown first.
 
-#include "filelist/TFileListModel.h"
+#include "dialogs/TDornApplication.h"
 #include "filelist/TdmFileList.h"
+#include "index/TdmClient.h"
+#include "mainwindow/TDornMainForm.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QLabel>
-#include <QStatusBar>
-#include <QMainWindow>
-#include <QTableView>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// Qt's own texts (standard buttons, file dialogs) in Japanese.
+void loadQtTranslations(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+// Outside a desktop session Qt's theme is hicolor, which holds almost no pictures; the
+// user's own theme wins when there is one.
+void chooseIconTheme()
+{
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
+void chooseJapaneseFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), font.family()});
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TDornApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorn"));
+    // Dates, sizes and the descriptions of file types read the Japanese way.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    loadQtTranslations(app);
+    chooseIconTheme();
+    chooseJapaneseFont();
 
-    const QStringList args = QApplication::arguments();
-    QString folder = QDir::homePath();
-    if (args.size() > 1 && QFileInfo(args.at(1)).isDir())
-        folder = QDir::cleanPath(QFileInfo(args.at(1)).absoluteFilePath());
-
-    TdmFileList fileList;
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Dorn - %1").arg(folder));
-    auto *view = new QTableView(&window);
-    view->setModel(fileList.dSrc());
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->verticalHeader()->hide();
-    window.setCentralWidget(view);
-    auto *status = new QLabel(&window);
-    window.statusBar()->addWidget(status, 1);
-    window.resize(1100, 700);
-
-    fileList.SetOnScanProgress([status](TdmFileList *sender) {
-        status->setText(QStringLiteral("スキャン中: %1").arg(sender->CurrentScanFolder()));
-    });
-    fileList.SetOnScanFinished([status](TdmFileList *sender) {
-        status->setText(QStringLiteral("%1 フォルダ中 %2 件")
-                            .arg(sender->SearchResult()->ScannedFolderCount())
-                            .arg(sender->SearchResult()->FoundCount()));
-    });
-
-    window.show();
-    fileList.Context()->SetRootFolder(folder);
-    fileList.Context()->SetDepth(1000);
-    fileList.StartScan();
+    TdmFileList dmFileList;
+    TdmClient dmClient;
+    TDornMainForm DornMainForm(&dmFileList, &dmClient, QApplication::arguments().mid(1));
+    DornMainForm.show();
     return app.exec();
 }

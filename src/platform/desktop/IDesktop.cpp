@@ -2,6 +2,8 @@
 
 #include "desktop/TGioDesktop.h"
 
+#include <QDesktopServices>
+
 namespace {
 
 std::unique_ptr<IDesktop> &instance()
@@ -21,4 +23,9 @@ std::unique_ptr<IDesktop> IDesktop::SetInstance(std::unique_ptr<IDesktop> deskto
 {
     std::swap(instance(), desktop);
     return desktop;
+}
+
+bool IDesktop::OpenUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
     virtual bool OpenWith(const QString &applicationId, const QList<QByteArray> &paths, QString *error) = 0;
     virtual TTrashOutcome MoveToTrash(const QByteArray &path) = 0;
     virtual bool DeletePermanently(const QByteArray &path, QString *reason) = 0;
+    // Shows a web page in the default browser; false when none could be started.
+    virtual bool OpenUrl(const QUrl &url);
 
     // The instance in use: the real desktop unless one was set.
     static IDesktop &Instance();

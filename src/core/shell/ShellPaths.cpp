@@ -1,0 +1,37 @@
+#include "ShellPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ShellPaths {
+
+QString ParentFolder(const QString &Path)
+{
+    QString path = Path;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return path;
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+bool CanGoUp(const QString &Path)
+{
+    return Path != QLatin1String("/") && Path.contains(QLatin1Char('/'));
+}
+
+QString SubFolderEntry(const QString &Current, const QString &Entered)
+{
+    if (Entered.isEmpty() || Current.isEmpty())
+        return QString();
+    QString candidate = Current;
+    if (!candidate.endsWith(QLatin1Char('/')))
+        candidate += QLatin1Char('/');
+    candidate += Entered;
+    if (!QFileInfo(candidate).isDir())
+        return QString();
+    return QDir::cleanPath(candidate);
+}
+
+} // namespace ShellPaths

@@ -1,0 +1,89 @@
+#include "TAddressBox.h"
+
+#include <QCompleter>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStandardPaths>
+
+TAddressBox::TAddressBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(20);
+
+    auto *folders = new QFileSystemModel(this);
+    folders->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
+    folders->setRootPath(QStringLiteral("/"));
+    auto *completer = new QCompleter(folders, this);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    lineEdit()->setCompleter(completer);
+    lineEdit()->installEventFilter(this);
+
+    connect(lineEdit(), &QLineEdit::returnPressed, this, &TAddressBox::EnterTyped);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const QString path = itemData(index).toString();
+        if (!path.isEmpty())
+            SetPath(path);
+    });
+}
+
+void TAddressBox::SetPath(const QString &Path)
+{
+    m_path = Path;
+    setEditText(Path);
+    Q_EMIT PathChanged(Path);
+}
+
+void TAddressBox::EnterTyped()
+{
+    QString text = lineEdit()->text().trimmed();
+    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    const QFileInfo typed(text);
+    if (typed.isAbsolute() && typed.isDir()) {
+        SetPath(QDir::cleanPath(typed.absoluteFilePath()));
+        return;
+    }
+    Q_EMIT InvalidEntry(text);
+}
+
+void TAddressBox::showPopup()
+{
+    const QString typed = currentText();
+    clear();
+    QStringList above;
+    for (QString path = m_path; !path.isEmpty();) {
+        above.prepend(path);
+        if (path == QLatin1String("/"))
+            break;
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        path = slash < 0 ? QString() : (slash == 0 ? QStringLiteral("/") : path.left(slash));
+    }
+    const QStringList places = {
+        QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};
+    for (const QString &place : places) {
+        if (!above.contains(place) && QFileInfo(place).isDir())
+            addItem(QIcon::fromTheme(QStringLiteral("user-home")), place, place);
+    }
+    for (const QString &path : above)
+        addItem(QIcon::fromTheme(QStringLiteral("folder")), path, path);
+    setCurrentIndex(findData(m_path));
+    setEditText(typed);
+    QComboBox::showPopup();
+}
+
+bool TAddressBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::FocusIn)
+            Q_EMIT Entered();
+        else if (event->type() == QEvent::MouseButtonRelease
+                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            Q_EMIT TextFieldClicked();
+    }
+    return QComboBox::eventFilter(watched, event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QComboBox>
+
+// The address box: the current folder's full path, editable, with completion of folder
+// names. Its drop-down offers the folders above the current one and the start places.
+class TAddressBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit TAddressBox(QWidget *parent = nullptr);
+
+    QString Path() const { return m_path; }
+    // Shows Path and reports it as the box's new path.
+    void SetPath(const QString &Path);
+
+    void showPopup() override;
+
+Q_SIGNALS:
+    void PathChanged(const QString &Path);
+    // The box got the focus.
+    void Entered();
+    // A click in the text field.
+    void TextFieldClicked();
+    // What the user typed names no folder.
+    void InvalidEntry(const QString &Text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void EnterTyped();
+
+    QString m_path;
+};

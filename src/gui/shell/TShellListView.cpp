@@ -1,0 +1,190 @@
+#include "TShellListView.h"
+
+#include "TThumbnailProxyModel.h"
+#include "commands/TItemMenu.h"
+#include "desktop/IDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTreeView>
+
+namespace {
+
+const QSize ThumbnailSize(128, 128);
+
+template <typename View>
+void setUpView(View *view)
+{
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->setDragEnabled(true);
+    view->setDragDropMode(QAbstractItemView::DragOnly);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+} // namespace
+
+TShellListView::TShellListView(QWidget *parent)
+    : QWidget(parent),
+      m_files(nullptr),
+      m_proxy(new TThumbnailProxyModel(this)),
+      m_stack(new QStackedLayout(this)),
+      m_listView(new QListView(this)),
+      m_detailsView(new QTreeView(this))
+{
+    m_files = NewModel();
+    m_proxy->SetFileSystemModel(m_files);
+
+    setUpView(m_listView);
+    m_listView->setModel(m_proxy);
+    m_listView->setUniformItemSizes(true);
+    m_listView->setLayoutMode(QListView::Batched);
+    m_listView->setResizeMode(QListView::Adjust);
+
+    setUpView(m_detailsView);
+    m_detailsView->setModel(m_proxy);
+    m_detailsView->setRootIsDecorated(false);
+    m_detailsView->setItemsExpandable(false);
+    m_detailsView->setUniformRowHeights(true);
+    m_detailsView->setSortingEnabled(true);
+    m_detailsView->sortByColumn(0, Qt::AscendingOrder);
+    m_detailsView->header()->resizeSection(0, 260);
+
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_listView);
+    m_stack->addWidget(m_detailsView);
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_listView),
+                                    static_cast<QAbstractItemView *>(m_detailsView)}) {
+        connect(view, &QAbstractItemView::activated, this, &TShellListView::ItemActivated);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint &pos) { ShowMenu(view, pos); });
+    }
+    SetViewStyle(vsReport);
+}
+
+QFileSystemModel *TShellListView::NewModel()
+{
+    auto *files = new QFileSystemModel(this);
+    files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs);
+    // Names can be edited in place; the views take no drops, so nothing is moved here.
+    files->setReadOnly(false);
+    connect(files, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        if (QDir::cleanPath(path) == m_folder)
+            Q_EMIT FolderLoaded(m_folder);
+    });
+    return files;
+}
+
+void TShellListView::SetViewStyle(TViewStyle Style)
+{
+    m_style = Style;
+    m_proxy->SetThumbnails(Style == vsThumbnail, ThumbnailSize);
+    switch (Style) {
+    case vsIcon:
+        m_listView->setViewMode(QListView::IconMode);
+        m_listView->setIconSize(QSize(48, 48));
+        m_listView->setGridSize(QSize(100, 84));
+        m_listView->setWordWrap(true);
+        m_listView->setMovement(QListView::Static);
+        break;
+    case vsList:
+        m_listView->setViewMode(QListView::ListMode);
+        m_listView->setFlow(QListView::TopToBottom);
+        m_listView->setWrapping(true);
+        m_listView->setIconSize(QSize(16, 16));
+        m_listView->setGridSize(QSize());
+        m_listView->setWordWrap(false);
+        break;
+    case vsThumbnail:
+        m_listView->setViewMode(QListView::IconMode);
+        m_listView->setIconSize(ThumbnailSize);
+        m_listView->setGridSize(QSize(ThumbnailSize.width() + 28, ThumbnailSize.height() + 40));
+        m_listView->setWordWrap(true);
+        m_listView->setMovement(QListView::Static);
+        break;
+    case vsReport:
+        break;
+    }
+    QWidget *shown = Style == vsReport ? static_cast<QWidget *>(m_detailsView) : m_listView;
+    const bool hadFocus = CurrentView()->hasFocus();
+    m_stack->setCurrentWidget(shown);
+    if (hadFocus)
+        shown->setFocus();
+}
+
+QAbstractItemView *TShellListView::CurrentView() const
+{
+    return m_style == vsReport ? static_cast<QAbstractItemView *>(m_detailsView) : m_listView;
+}
+
+void TShellListView::SetRootIndex()
+{
+    const QModelIndex root = m_proxy->mapFromSource(m_files->index(m_folder));
+    m_listView->setRootIndex(root);
+    m_detailsView->setRootIndex(root);
+}
+
+void TShellListView::BrowseTo(const QString &Folder)
+{
+    m_folder = QDir::cleanPath(Folder);
+    m_files->setRootPath(m_folder);
+    SetRootIndex();
+}
+
+void TShellListView::Refresh()
+{
+    // A new model reads the folder afresh; the old one goes with its cached items.
+    QFileSystemModel *old = m_files;
+    m_files = NewModel();
+    m_proxy->SetFileSystemModel(m_files);
+    old->deleteLater();
+    m_proxy->SetThumbnails(m_style == vsThumbnail, ThumbnailSize);
+    BrowseTo(m_folder);
+}
+
+QStringList TShellListView::SelectedPaths() const
+{
+    QStringList paths;
+    for (const QModelIndex &index : CurrentView()->selectionModel()->selectedRows())
+        paths << m_files->filePath(m_proxy->mapToSource(index));
+    return paths;
+}
+
+void TShellListView::ItemActivated(const QModelIndex &index)
+{
+    const QModelIndex source = m_proxy->mapToSource(index);
+    const QString path = m_files->filePath(source);
+    if (m_files->isDir(source)) {
+        Q_EMIT FolderActivated(path);
+        return;
+    }
+    QPointer<TShellListView> self(this);
+    IDesktop::Instance().OpenWithDefault(QFile::encodeName(path), [self](const QString &error) {
+        if (self && !error.isEmpty())
+            QMessageBox::warning(self, QStringLiteral("開く"), error);
+    });
+}
+
+void TShellListView::ShowMenu(QAbstractItemView *view, const QPoint &pos)
+{
+    const QModelIndex index = view->indexAt(pos);
+    if (!index.isValid())
+        return;
+    if (!view->selectionModel()->isSelected(index))
+        view->setCurrentIndex(index);
+    QList<QByteArray> paths;
+    for (const QString &path : SelectedPaths())
+        paths << QFile::encodeName(path);
+    TItemMenu menu(paths, this);
+    bool rename = false;
+    menu.Run(view->viewport()->mapToGlobal(pos), rename);
+    if (rename)
+        view->edit(view->currentIndex());
+}

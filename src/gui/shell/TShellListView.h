@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractItemView;
+class QFileSystemModel;
+class QListView;
+class QStackedLayout;
+class QTreeView;
+class TThumbnailProxyModel;
+
+// The items of one folder in one of four styles: large icons, list, details or
+// thumbnails. The folder is read on the model's own thread; thumbnails are made on a
+// worker thread.
+class TShellListView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum TViewStyle { vsIcon, vsList, vsReport, vsThumbnail };
+
+    explicit TShellListView(QWidget *parent = nullptr);
+
+    void SetViewStyle(TViewStyle Style);
+    TViewStyle ViewStyle() const { return m_style; }
+
+    void BrowseTo(const QString &Folder);
+    QString Folder() const { return m_folder; }
+    // Reads the folder again from the disk.
+    void Refresh();
+
+    QAbstractItemView *CurrentView() const;
+    QFileSystemModel *Model() const { return m_files; }
+    QStringList SelectedPaths() const;
+
+Q_SIGNALS:
+    // The user opened a folder.
+    void FolderActivated(const QString &Path);
+    // The folder's items have been read.
+    void FolderLoaded(const QString &Path);
+
+private:
+    QFileSystemModel *NewModel();
+    void ItemActivated(const QModelIndex &index);
+    void ShowMenu(QAbstractItemView *view, const QPoint &pos);
+    void SetRootIndex();
+
+    QFileSystemModel *m_files;
+    TThumbnailProxyModel *m_proxy;
+    QStackedLayout *m_stack;
+    QListView *m_listView; // large icons, list and thumbnails
+    QTreeView *m_detailsView;
+    TViewStyle m_style = vsReport;
+    QString m_folder;
+};

@@ -1,0 +1,287 @@
+#include "TShellTreeView.h"
+
+#include "commands/TItemMenu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+constexpr int PopulatedRole = Qt::UserRole + 1;
+constexpr int PlaceRole = Qt::UserRole + 2; // a top node of the places, read again on a refresh
+
+QString userRuntimeFolder()
+{
+    return QStringLiteral("/run/user/%1").arg(::getuid());
+}
+
+// The folders under which mounted volumes and network locations appear.
+QStringList mountFolders()
+{
+    const QString user = qEnvironmentVariable("USER");
+    return {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user,
+            userRuntimeFolder() + QStringLiteral("/gvfs")};
+}
+
+// "smb-share:server=srv,share=docs" reads as "docs (srv)".
+QString networkLocationName(const QString &entry)
+{
+    const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return entry;
+    QString server;
+    QString share;
+    for (const QString &pair : entry.mid(colon + 1).split(QLatin1Char(','))) {
+        if (pair.startsWith(QLatin1String("server=")) || pair.startsWith(QLatin1String("host=")))
+            server = pair.section(QLatin1Char('='), 1);
+        else if (pair.startsWith(QLatin1String("share=")) || pair.startsWith(QLatin1String("prefix=")))
+            share = QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 1).toUtf8());
+    }
+    if (server.isEmpty())
+        return entry;
+    return share.isEmpty() ? server : QStringLiteral("%1 (%2)").arg(share, server);
+}
+
+bool isBelow(const QString &path, const QString &top)
+{
+    if (top == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == top || path.startsWith(top + QLatin1Char('/'));
+}
+
+} // namespace
+
+TShellTreeView::TShellTreeView(QWidget *parent)
+    : QTreeWidget(parent), m_mountWatcher(new QFileSystemWatcher(this))
+{
+    setColumnCount(1);
+    setHeaderLabels({QStringLiteral("フォルダ")});
+    header()->resizeSection(0, 200);
+    setUniformRowHeights(true);
+    setExpandsOnDoubleClick(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+
+    connect(this, &QTreeWidget::itemExpanded, this, &TShellTreeView::Populate);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (!m_browsing && item)
+            Q_EMIT FolderSelected(item->data(0, PathRole).toString());
+    });
+    connect(this, &QWidget::customContextMenuRequested, this, &TShellTreeView::ShowMenu);
+    connect(this, &QTreeWidget::itemChanged, this, &TShellTreeView::RenameEdited);
+    connect(m_mountWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &TShellTreeView::RefreshPlaces);
+}
+
+QTreeWidgetItem *TShellTreeView::AddFolderItem(QTreeWidgetItem *parent, const QString &path,
+                                               const QString &name, const QIcon &icon)
+{
+    auto *item = new QTreeWidgetItem(QStringList{name});
+    item->setData(0, PathRole, path);
+    item->setIcon(0, icon);
+    item->setToolTip(0, path);
+    // Whether a folder has sub-folders is known once it is read.
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+void TShellTreeView::AddPlace(const QString &path, const QString &name, const QString &iconName)
+{
+    QTreeWidgetItem *item = AddFolderItem(nullptr, path, name,
+                                          QIcon::fromTheme(iconName, QIcon::fromTheme(QStringLiteral("folder"))));
+    item->setData(0, PlaceRole, true);
+}
+
+void TShellTreeView::RootAtPlaces()
+{
+    m_rootedAtFolder = false;
+    RefreshPlaces();
+}
+
+void TShellTreeView::RefreshPlaces()
+{
+    if (m_rootedAtFolder)
+        return;
+    const QString selected = SelectedPath();
+    m_browsing = true;
+    m_renaming = nullptr;
+    clear();
+    const QString home = QDir::homePath();
+    AddPlace(home, QStringLiteral("ホーム"), QStringLiteral("user-home"));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop != home && QFileInfo(desktop).isDir())
+        AddPlace(desktop, QStringLiteral("デスクトップ"), QStringLiteral("user-desktop"));
+    AddPlace(QStringLiteral("/"), QStringLiteral("ファイルシステム"), QStringLiteral("drive-harddisk"));
+
+    const QStringList watched = m_mountWatcher->directories();
+    if (!watched.isEmpty())
+        m_mountWatcher->removePaths(watched);
+    for (const QString &folder : mountFolders()) {
+        QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        m_mountWatcher->addPath(folder);
+        const bool network = folder.endsWith(QLatin1String("/gvfs"));
+        for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            AddPlace(dir.filePath(entry), network ? networkLocationName(entry) : entry,
+                     network ? QStringLiteral("folder-remote") : QStringLiteral("drive-removable-media"));
+        }
+    }
+    m_browsing = false;
+    if (!selected.isEmpty())
+        BrowseTo(selected);
+}
+
+void TShellTreeView::RootAtFolder(const QString &Folder)
+{
+    m_rootedAtFolder = true;
+    m_browsing = true;
+    m_renaming = nullptr;
+    clear();
+    const QString folder = QDir::cleanPath(Folder);
+    const QString name = folder == QLatin1String("/") ? folder : QFileInfo(folder).fileName();
+    AddFolderItem(nullptr, folder, name, QIcon::fromTheme(QStringLiteral("folder")));
+    m_browsing = false;
+}
+
+QStringList TShellTreeView::TopFolders() const
+{
+    QStringList folders;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        folders << topLevelItem(i)->data(0, PathRole).toString();
+    return folders;
+}
+
+void TShellTreeView::Populate(QTreeWidgetItem *item)
+{
+    if (item->data(0, PopulatedRole).toBool())
+        return;
+    item->setData(0, PopulatedRole, true);
+    const QDir dir(item->data(0, PathRole).toString());
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("folder"));
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QString &name : names)
+        AddFolderItem(item, dir.filePath(name), name, icon);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+QTreeWidgetItem *TShellTreeView::TopItemFor(const QString &path) const
+{
+    QTreeWidgetItem *best = nullptr;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = topLevelItem(i);
+        const QString top = item->data(0, PathRole).toString();
+        if (isBelow(path, top) && top.size() > bestLength) {
+            best = item;
+            bestLength = top.size();
+        }
+    }
+    return best;
+}
+
+void TShellTreeView::BrowseTo(const QString &Path)
+{
+    const QString path = QDir::cleanPath(Path);
+    m_browsing = true;
+    for (QTreeWidgetItem *old = currentItem(); old; old = old->parent())
+        old->setExpanded(false);
+
+    QTreeWidgetItem *item = TopItemFor(path);
+    if (item) {
+        const QString top = item->data(0, PathRole).toString();
+        const QStringList parts = path.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (const QString &part : parts) {
+            Populate(item);
+            item->setExpanded(true);
+            QTreeWidgetItem *child = nullptr;
+            for (int i = 0; i < item->childCount() && !child; ++i) {
+                if (item->child(i)->text(0) == part)
+                    child = item->child(i);
+            }
+            if (!child) // a hidden folder, or one made since the node was read
+                child = AddFolderItem(item, QDir(item->data(0, PathRole).toString()).filePath(part),
+                                      part, QIcon::fromTheme(QStringLiteral("folder")));
+            item = child;
+        }
+    }
+    setCurrentItem(item);
+    if (item)
+        scrollToItem(item);
+    else
+        clearSelection();
+    m_browsing = false;
+}
+
+QString TShellTreeView::SelectedPath() const
+{
+    const QTreeWidgetItem *item = currentItem();
+    return item ? item->data(0, PathRole).toString() : QString();
+}
+
+void TShellTreeView::ShowMenu(const QPoint &pos)
+{
+    QTreeWidgetItem *item = itemAt(pos);
+    if (!item)
+        return;
+    setCurrentItem(item);
+    TItemMenu menu({QFile::encodeName(item->data(0, PathRole).toString())}, this);
+    bool rename = false;
+    menu.Run(viewport()->mapToGlobal(pos), rename);
+    if (rename && item->parent()) {
+        m_renaming = item;
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        editItem(item);
+    }
+}
+
+void TShellTreeView::RenameEdited(QTreeWidgetItem *item)
+{
+    if (item != m_renaming)
+        return;
+    m_renaming = nullptr;
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    const QString oldPath = item->data(0, PathRole).toString();
+    const QFileInfo old(oldPath);
+    const QString newName = item->text(0).trimmed();
+    if (newName == old.fileName())
+        return;
+    const QString newPath = old.dir().filePath(newName);
+    QString error;
+    if (newName.isEmpty() || newName.contains(QLatin1Char('/')) || newName == QLatin1String(".")
+        || newName == QLatin1String(".."))
+        error = QStringLiteral("フォルダ名「%1」は使えません。").arg(newName);
+    else if (QFileInfo::exists(newPath))
+        error = QStringLiteral("「%1」は既にあります。").arg(newName);
+    else if (!old.dir().rename(old.fileName(), newName))
+        error = QStringLiteral("「%1」の名前を変更できませんでした。").arg(old.fileName());
+    if (!error.isEmpty()) {
+        const QSignalBlocker blocker(this);
+        item->setText(0, old.fileName());
+        QMessageBox::warning(this, QStringLiteral("名前の変更"), error);
+        return;
+    }
+    // The sub-folders are read again under the new name.
+    item->setData(0, PathRole, newPath);
+    item->setToolTip(0, newPath);
+    qDeleteAll(item->takeChildren());
+    item->setData(0, PopulatedRole, false);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (item == currentItem())
+        Q_EMIT FolderSelected(newPath);
+}

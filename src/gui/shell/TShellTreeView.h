@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QTreeWidget>
+
+class QFileSystemWatcher;
+
+// The folder tree. Its top nodes are the places a user starts from (home, desktop, the
+// file system and the mounted volumes), or one given folder. Sub-folders are read when a
+// node opens.
+class TShellTreeView : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit TShellTreeView(QWidget *parent = nullptr);
+
+    void RootAtPlaces();
+    // Shows Folder as the only top node and nothing above it.
+    void RootAtFolder(const QString &Folder);
+    bool IsRootedAtFolder() const { return m_rootedAtFolder; }
+    QStringList TopFolders() const;
+
+    // Closes the path of the folder selected so far, then opens the nodes down to Path
+    // and selects it. Nothing is selected when Path lies outside the tree.
+    void BrowseTo(const QString &Path);
+    QString SelectedPath() const;
+
+public Q_SLOTS:
+    // Reads the mounted volumes again.
+    void RefreshPlaces();
+
+Q_SIGNALS:
+    // The user selected a folder.
+    void FolderSelected(const QString &Path);
+
+private:
+    QTreeWidgetItem *AddFolderItem(QTreeWidgetItem *parent, const QString &path,
+                                   const QString &name, const QIcon &icon);
+    void AddPlace(const QString &path, const QString &name, const QString &iconName);
+    void Populate(QTreeWidgetItem *item);
+    QTreeWidgetItem *TopItemFor(const QString &path) const;
+    void ShowMenu(const QPoint &pos);
+    void RenameEdited(QTreeWidgetItem *item);
+
+    bool m_rootedAtFolder = false;
+    bool m_browsing = false;
+    QTreeWidgetItem *m_renaming = nullptr;
+    QFileSystemWatcher *m_mountWatcher;
+};

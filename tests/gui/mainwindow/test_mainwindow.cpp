@@ -1,0 +1,586 @@
+// The main window as a user drives it: start-up, the two pages, navigation, the keyword
+// box and the listing commands, read back from the window's controls and the file list.
+
+#include "desktop/IDesktop.h"
+#include "filelist/TdmFileList.h"
+#include "index/TdmClient.h"
+#include "mainwindow/TDornMainForm.h"
+#include "shell/TAddressBox.h"
+#include "shell/TShellListView.h"
+#include "shell/TShellTreeView.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Records the web pages asked for instead of starting a browser.
+class TUrlDesktop : public IDesktop
+{
+public:
+    void OpenWithDefault(const QByteArray &, TDesktopOpener::TDone done) override { done(QString()); }
+    QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
+    bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return true; }
+    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString()}; }
+    bool DeletePermanently(const QByteArray &, QString *) override { return false; }
+    bool OpenUrl(const QUrl &url) override
+    {
+        Urls << url;
+        return true;
+    }
+
+    QList<QUrl> Urls;
+};
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void formCreate_data();
+    void formCreate();
+    void switchView();
+    void switchToStandardStopsWalk();
+    void folderChangesCoalesce();
+    void keywordEnter_data();
+    void keywordEnter();
+    void clearButton();
+    void depthCommands_data();
+    void depthCommands();
+    void refreshListsAtDepthOne();
+    void backAndNext();
+    void viewStyleCycle();
+    void upFolder();
+    void typedSubFolder();
+    void closeDuringWalk();
+    void stopButtonFollowsWalk();
+    void standardPageChoices();
+    void folderPanel();
+    void addressBoxGap();
+    void aboutBox();
+
+private:
+    void createWindow(const QStringList &arguments);
+    template <typename T>
+    T *child(const char *name) const
+    {
+        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QAction *action(const char *name) const { return child<QAction>(name); }
+    bool extendedPageShows() const
+    {
+        return child<QStackedWidget>("MainPageControl")->currentWidget()->objectName()
+               == QLatin1String("GridTabSheet");
+    }
+    // Whether the toolbar offers the view-style button (its place there is shown).
+    bool viewStyleButtonShown() const
+    {
+        auto *bar = child<QToolBar>("ElToolBar2");
+        for (QAction *item : bar->actions()) {
+            if (bar->widgetForAction(item) == child<QToolButton>("ViewStyleButton"))
+                return item->isVisible();
+        }
+        return false;
+    }
+    QString path(const QString &relative) const { return QDir(m_dir->path()).filePath(relative); }
+    void waitForWalkEnd() { QTRY_VERIFY(!m_fileList->IsScanning()); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TdmFileList> m_fileList;
+    std::unique_ptr<TdmClient> m_client;
+    std::unique_ptr<TDornMainForm> m_window;
+};
+
+void TestMainWindow::init()
+{
+    // root/ a/ a1/ a2/ deep/   b/   Report.txt  notes_report.doc  file.txt
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("a/a1/a2/deep")));
+    QVERIFY(root.mkpath(QStringLiteral("b")));
+    touch(path(QStringLiteral("Report.txt")));
+    touch(path(QStringLiteral("file.txt")));
+    touch(path(QStringLiteral("a/notes_report.doc")));
+    touch(path(QStringLiteral("a/a1/plan.txt")));
+    touch(path(QStringLiteral("a/a1/a2/REPORT_final.xls")));
+    touch(path(QStringLiteral("a/a1/a2/deep/deep.txt")));
+    m_fileList = std::make_unique<TdmFileList>();
+    m_client = std::make_unique<TdmClient>();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_fileList.reset();
+    m_client.reset();
+    m_dir.reset();
+}
+
+void TestMainWindow::createWindow(const QStringList &arguments)
+{
+    m_window = std::make_unique<TDornMainForm>(m_fileList.get(), m_client.get(), arguments);
+}
+
+void TestMainWindow::formCreate_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "<root>" stands for the fixture folder
+    QTest::addColumn<bool>("rootedAtFolder");
+    QTest::newRow("no argument") << QStringList() << false;
+    QTest::newRow("folder") << QStringList{"<root>"} << true;
+    QTest::newRow("second argument ignored") << QStringList{"<root>", "/"} << true;
+    QTest::newRow("file") << QStringList{"<root>/file.txt"} << false;
+    QTest::newRow("missing") << QStringList{"<root>/nothing"} << false;
+    QTest::newRow("empty") << QStringList{""} << false;
+}
+
+void TestMainWindow::formCreate()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, rootedAtFolder);
+    arguments.replaceInStrings(QStringLiteral("<root>"), m_dir->path());
+    createWindow(arguments);
+
+    auto *tree = child<TShellTreeView>("TreeView");
+    QCOMPARE(tree->IsRootedAtFolder(), rootedAtFolder);
+    const QString expected = rootedAtFolder ? m_dir->path() : QDir::homePath();
+    if (rootedAtFolder) {
+        QCOMPARE(tree->TopFolders(), QStringList{m_dir->path()});
+    } else {
+        QCOMPARE(tree->TopFolders().value(0), QDir::homePath());
+        QVERIFY(tree->TopFolders().contains(QStringLiteral("/")));
+    }
+    QCOMPARE(m_window->CurrentFolder(), expected);
+    QCOMPARE(child<TAddressBox>("ShellComboBox")->Path(), expected);
+    QCOMPARE(tree->SelectedPath(), expected);
+
+    QVERIFY(!extendedPageShows());
+    QVERIFY(child<QRadioButton>("ScanFolderAndFileRadioButton")->isChecked());
+    QVERIFY(child<QRadioButton>("StdViewBothRadio")->isChecked());
+    QCOMPARE(action("actChangeView")->text(), QStringLiteral("拡張表示に切り替える"));
+    QVERIFY(!action("actCollapse")->isVisible());
+    QVERIFY(!action("actExpand")->isVisible());
+    QVERIFY(!action("actExportSelectedToXLS")->isVisible());
+    QVERIFY(viewStyleButtonShown());
+    QCOMPARE(child<QToolButton>("ShowSubFolderButton")->text(), QStringLiteral("サブフォルダも表示"));
+    QVERIFY(child<QWidget>("FolderPanel")->isHidden());
+    QCOMPARE(action("actShowFolderPanel")->text(), QStringLiteral("フォルダ"));
+    QVERIFY(action("actViewStyleReport")->isChecked());
+    QCOMPARE(child<TShellListView>("MainShellList")->ViewStyle(), TShellListView::vsReport);
+    QVERIFY(!action("actPrevHistory")->isEnabled());
+    QVERIFY(!action("actNextHistory")->isEnabled());
+    QVERIFY(action("actUpFolder")->isEnabled());
+
+    // The title follows 100 ms later.
+    QVERIFY(m_window->windowTitle() != expected);
+    QTRY_COMPARE(m_window->windowTitle(), expected);
+    QVERIFY(!m_window->windowIcon().isNull());
+}
+
+void TestMainWindow::switchView()
+{
+    createWindow({m_dir->path()});
+    child<QLineEdit>("KeyWordEdit1")->setText(QStringLiteral("report"));
+
+    m_window->SwitchView(QStringLiteral("ext"), false);
+    QVERIFY(extendedPageShows());
+    QCOMPARE(m_fileList->cdsFiles().rowCount(), 0); // nothing listed
+    QCOMPARE(action("actChangeView")->text(), QStringLiteral("標準表示に切り替える"));
+    QVERIFY(action("actCollapse")->isVisible());
+    QVERIFY(action("actExportSelectedToXLS")->isVisible());
+    QVERIFY(!viewStyleButtonShown());
+    QCOMPARE(child<QToolButton>("ShowSubFolderButton")->text(), QStringLiteral("サブフォルダも表示"));
+    QCOMPARE(child<QLineEdit>("KeyWordEdit1")->text(), QStringLiteral("report"));
+
+    m_window->SwitchView(QStringLiteral("ext"), true);
+    QVERIFY(child<QLineEdit>("KeyWordEdit1")->text().isEmpty());
+    QCOMPARE(m_fileList->Context()->Depth(), 1);
+    // The folder's own items: a, b, Report.txt, file.txt.
+    QCOMPARE(m_fileList->cdsFiles().rowCount(), 4);
+
+    action("actChangeView")->trigger();
+    QVERIFY(!extendedPageShows());
+    QCOMPARE(action("actChangeView")->text(), QStringLiteral("拡張表示に切り替える"));
+    QVERIFY(viewStyleButtonShown());
+
+    action("actChangeView")->trigger();
+    QVERIFY(extendedPageShows());
+    QCOMPARE(m_fileList->Context()->Depth(), 1);
+}
+
+void TestMainWindow::switchToStandardStopsWalk()
+{
+    createWindow({m_dir->path()});
+    action("actIncludeAllDepth")->trigger();
+    QVERIFY(m_fileList->IsScanning());
+    m_window->SwitchView(QStringLiteral("std"), false);
+    QVERIFY(!m_fileList->IsScanning());
+    QVERIFY(!extendedPageShows());
+
+    // Going to another folder also returns to the standard page and stops the walk.
+    action("actIncludeAllDepth")->trigger();
+    QVERIFY(extendedPageShows());
+    child<TAddressBox>("ShellComboBox")->SetPath(path(QStringLiteral("a")));
+    QVERIFY(!m_fileList->IsScanning());
+    QVERIFY(!extendedPageShows());
+    QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
+}
+
+void TestMainWindow::folderChangesCoalesce()
+{
+    createWindow({m_dir->path()});
+    QTRY_COMPARE(m_window->windowTitle(), m_dir->path());
+    QSignalSpy titles(m_window.get(), &QWidget::windowTitleChanged);
+    auto *address = child<TAddressBox>("ShellComboBox");
+    address->SetPath(path(QStringLiteral("a")));
+    address->SetPath(path(QStringLiteral("b")));
+    address->SetPath(path(QStringLiteral("a/a1")));
+    QCOMPARE(titles.size(), 0);
+    QTRY_COMPARE(titles.size(), 1);
+    QTest::qWait(250);
+    QCOMPARE(titles.size(), 1);
+    QCOMPARE(m_window->windowTitle(), path(QStringLiteral("a/a1")));
+}
+
+void TestMainWindow::keywordEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QStringList>("names"); // the rows after the walk
+    QTest::newRow("empty box") << QString() << 1
+                               << QStringList{"Report.txt", "a", "b", "file.txt"};
+    QTest::newRow("keyword") << QStringLiteral("REPORT") << 1000
+                             << QStringList{"REPORT_final.xls", "Report.txt", "notes_report.doc"};
+}
+
+void TestMainWindow::keywordEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, depth);
+    QFETCH(QStringList, names);
+    createWindow({m_dir->path()});
+    auto *keyword = child<QLineEdit>("KeyWordEdit1");
+    keyword->setText(typed);
+    QTest::keyClick(keyword, Qt::Key_Return);
+
+    QVERIFY(extendedPageShows());
+    QCOMPARE(m_fileList->Context()->Depth(), depth);
+    QCOMPARE(m_fileList->Context()->Keyword(), typed.toLower());
+    QCOMPARE(keyword->text(), typed);
+    waitForWalkEnd();
+    QStringList found;
+    for (int row = 0; row < m_fileList->cdsFiles().rowCount(); ++row)
+        found << QFileInfo(QString::fromUtf8(m_fileList->cdsFiles().exactPath(row))).fileName();
+    found.sort();
+    QCOMPARE(found, names);
+    const QString status = child<QLabel>("ScanStatusLabel")->text();
+    if (typed.isEmpty())
+        QVERIFY2(!status.contains(QStringLiteral("で検索の結果")), qPrintable(status));
+    else
+        QVERIFY2(status.startsWith(QStringLiteral("report で検索の結果: ")), qPrintable(status));
+}
+
+void TestMainWindow::clearButton()
+{
+    createWindow({m_dir->path()});
+    auto *keyword = child<QLineEdit>("KeyWordEdit1");
+    QAction *clear = keyword->findChild<QAction *>(QStringLiteral("KeyWordClearButton"));
+    QVERIFY(clear);
+
+    clear->trigger(); // empty box: nothing happens
+    QVERIFY(!extendedPageShows());
+    QCOMPARE(m_fileList->Context()->Depth(), 0);
+
+    keyword->setText(QStringLiteral("plan"));
+    clear->trigger();
+    QVERIFY(keyword->text().isEmpty());
+    QVERIFY(extendedPageShows());
+    QCOMPARE(m_fileList->Context()->Depth(), 1);
+    QVERIFY(m_fileList->Context()->Keyword().isEmpty());
+}
+
+void TestMainWindow::depthCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("keywordKept");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("folders"); // listed: root; a, b; a1; a2; deep
+    QTest::newRow("0") << "actInclude0Depth" << 1 << true << "サブフォルダも表示" << 1;
+    QTest::newRow("1") << "actInclude1Depth" << 2 << false << "サブフォルダ1階層分を表示中" << 3;
+    QTest::newRow("2") << "actInclude2Depth" << 3 << false << "サブフォルダ2階層分を表示中" << 4;
+    QTest::newRow("3") << "actInclude3Depth" << 4 << false << "サブフォルダ3階層分を表示中" << 5;
+    QTest::newRow("all") << "actIncludeAllDepth" << 1000 << true << "サブフォルダ以下全階層を表示中" << 6;
+}
+
+void TestMainWindow::depthCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(int, depth);
+    QFETCH(bool, keywordKept);
+    QFETCH(QString, caption);
+    QFETCH(int, folders);
+    createWindow({m_dir->path()});
+    child<QLineEdit>("KeyWordEdit1")->setText(QStringLiteral("t"));
+    action(command.toLatin1().constData())->trigger();
+    QVERIFY(extendedPageShows());
+    QCOMPARE(m_fileList->Context()->Depth(), depth);
+    QCOMPARE(child<QLineEdit>("KeyWordEdit1")->text().isEmpty(), !keywordKept);
+    QCOMPARE(child<QToolButton>("ShowSubFolderButton")->text(), caption);
+    waitForWalkEnd();
+    QCOMPARE(m_fileList->SearchResult()->ScannedFolderCount(), folders);
+}
+
+void TestMainWindow::refreshListsAtDepthOne()
+{
+    createWindow({m_dir->path()});
+    action("actInclude3Depth")->trigger();
+    waitForWalkEnd();
+    QVERIFY(m_fileList->SearchResult()->ScannedFolderCount() > 1);
+
+    action("actRefresh")->trigger();
+    QCOMPARE(m_fileList->Context()->Depth(), 4); // not yet: 100 ms later
+    QTRY_COMPARE(m_fileList->Context()->Depth(), 1);
+    waitForWalkEnd();
+    QCOMPARE(m_fileList->SearchResult()->ScannedFolderCount(), 1);
+    QVERIFY(extendedPageShows());
+    QCOMPARE(child<QToolButton>("ShowSubFolderButton")->text(), QStringLiteral("サブフォルダも表示"));
+}
+
+void TestMainWindow::backAndNext()
+{
+    createWindow({m_dir->path()});
+    auto *address = child<TAddressBox>("ShellComboBox");
+    address->SetPath(path(QStringLiteral("a")));
+    address->SetPath(path(QStringLiteral("b")));
+    QVERIFY(action("actPrevHistory")->isEnabled());
+    QVERIFY(!action("actNextHistory")->isEnabled());
+
+    auto menuTexts = [this](const char *name) {
+        QMenu *menu = child<QMenu>(name);
+        Q_EMIT menu->aboutToShow();
+        QStringList texts;
+        for (const QAction *item : menu->actions())
+            texts << item->text();
+        return texts;
+    };
+    QCOMPARE(menuTexts("HistoryPopupBack"), (QStringList{path(QStringLiteral("a")), m_dir->path()}));
+    QVERIFY(menuTexts("HistoryPopupNext").isEmpty());
+
+    action("actPrevHistory")->trigger();
+    QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
+    QVERIFY(action("actPrevHistory")->isEnabled());
+    QVERIFY(action("actNextHistory")->isEnabled());
+    QCOMPARE(menuTexts("HistoryPopupNext"), QStringList{path(QStringLiteral("b"))});
+
+    // Choosing the oldest entry from the drop-down goes there.
+    QMenu *back = child<QMenu>("HistoryPopupBack");
+    Q_EMIT back->aboutToShow();
+    back->actions().constLast()->trigger();
+    QCOMPARE(m_window->CurrentFolder(), m_dir->path());
+    QVERIFY(!action("actPrevHistory")->isEnabled());
+    QCOMPARE(menuTexts("HistoryPopupNext"), (QStringList{path(QStringLiteral("a")), path(QStringLiteral("b"))}));
+    QVERIFY(menuTexts("HistoryPopupBack").isEmpty());
+
+    action("actNextHistory")->trigger();
+    QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
+}
+
+void TestMainWindow::viewStyleCycle()
+{
+    createWindow({m_dir->path()});
+    auto *list = child<TShellListView>("MainShellList");
+    action("actViewStyleIcon")->trigger();
+    QCOMPARE(list->ViewStyle(), TShellListView::vsIcon);
+    QVERIFY(action("actViewStyleIcon")->isChecked());
+    QVERIFY(!action("actViewStyleReport")->isChecked());
+
+    const TShellListView::TViewStyle cycle[] = {TShellListView::vsList, TShellListView::vsReport,
+                                                TShellListView::vsThumbnail, TShellListView::vsIcon};
+    const char *checked[] = {"actViewStyleList", "actViewStyleReport", "actViewStyleThumbnail",
+                             "actViewStyleIcon"};
+    for (int i = 0; i < 4; ++i) {
+        action("actViewStyle")->trigger();
+        QCOMPARE(list->ViewStyle(), cycle[i]);
+        QVERIFY(action(checked[i])->isChecked());
+    }
+}
+
+void TestMainWindow::upFolder()
+{
+    createWindow({path(QStringLiteral("a/a1"))});
+    QVERIFY(action("actUpFolder")->isEnabled());
+    action("actUpFolder")->trigger();
+    QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
+
+    child<TAddressBox>("ShellComboBox")->SetPath(QStringLiteral("/"));
+    QCOMPARE(m_window->CurrentFolder(), QStringLiteral("/"));
+    QVERIFY(!action("actUpFolder")->isEnabled());
+    child<TAddressBox>("ShellComboBox")->SetPath(QStringLiteral("/tmp"));
+    QVERIFY(action("actUpFolder")->isEnabled());
+    action("actUpFolder")->trigger();
+    QCOMPARE(m_window->CurrentFolder(), QStringLiteral("/"));
+}
+
+void TestMainWindow::typedSubFolder()
+{
+    createWindow({m_dir->path()});
+    auto *address = child<TAddressBox>("ShellComboBox");
+    address->lineEdit()->setText(QStringLiteral("a"));
+    QTest::keyClick(address->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
+
+    address->lineEdit()->setText(QStringLiteral("a1/a2"));
+    QTest::keyClick(address->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a/a1/a2")));
+
+    // A full path is taken as it is.
+    address->lineEdit()->setText(path(QStringLiteral("b")));
+    QTest::keyClick(address->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("b")));
+}
+
+void TestMainWindow::closeDuringWalk()
+{
+    createWindow({m_dir->path()});
+    action("actIncludeAllDepth")->trigger();
+    QVERIFY(m_fileList->IsScanning());
+    action("X1")->trigger();
+    QVERIFY(!m_fileList->IsScanning());
+}
+
+void TestMainWindow::stopButtonFollowsWalk()
+{
+    createWindow({m_dir->path()});
+    m_window->show();
+    auto *stop = child<QToolButton>("ElPopupButton1");
+    action("actIncludeAllDepth")->trigger();
+    QVERIFY(stop->isVisible());
+    QCOMPARE(stop->text(), QStringLiteral("ESCで検索中止"));
+    stop->click();
+    QVERIFY(!m_fileList->IsScanning());
+    QTRY_VERIFY(!stop->isVisible());
+    QVERIFY(m_fileList->SearchResult()->ScannedFolderCount() < 6);
+}
+
+void TestMainWindow::standardPageChoices()
+{
+    createWindow({m_dir->path()});
+    child<QRadioButton>("StdViewFileRadio")->click();
+    QVERIFY(extendedPageShows());
+    QVERIFY(child<QRadioButton>("ScanFileOnlyRadioButton")->isChecked());
+    QVERIFY(!m_fileList->Context()->IncludeFolders());
+    QCOMPARE(m_fileList->cdsFiles().rowCount(), 2); // Report.txt, file.txt
+
+    // On the extended page the choice lists again at the same depth.
+    action("actInclude1Depth")->trigger();
+    child<QRadioButton>("ScanFolderOnlyRadioButton")->click();
+    QCOMPARE(m_fileList->Context()->Depth(), 2);
+    QVERIFY(!m_fileList->Context()->IncludeFiles());
+    QVERIFY(m_fileList->Context()->IncludeFolders());
+
+    action("actChangeView")->trigger();
+    QVERIFY(child<QRadioButton>("StdViewBothRadio")->isChecked());
+    QVERIFY(child<QRadioButton>("ScanFolderAndFileRadioButton")->isChecked());
+
+    // A split option on the standard page opens the extended page with a listing.
+    child<QCheckBox>("CheckBox1")->click();
+    QVERIFY(action("actShowSplitFields")->isChecked());
+    QVERIFY(child<QCheckBox>("SplitFileNameCheckBox")->isChecked());
+    QVERIFY(extendedPageShows());
+    QCOMPARE(m_fileList->Context()->Depth(), 1);
+}
+
+void TestMainWindow::folderPanel()
+{
+    createWindow({m_dir->path()});
+    action("actShowFolderPanel")->trigger();
+    QVERIFY(!child<QWidget>("FolderPanel")->isHidden());
+    QCOMPARE(action("actShowFolderPanel")->text(), QStringLiteral("フォルダ隠す"));
+    action("actShowFolderPanel")->trigger();
+    QVERIFY(child<QWidget>("FolderPanel")->isHidden());
+    QCOMPARE(action("actShowFolderPanel")->text(), QStringLiteral("フォルダ"));
+}
+
+void TestMainWindow::addressBoxGap()
+{
+    createWindow({m_dir->path()});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *panel = child<QWidget>("Panel1");
+    auto *address = child<TAddressBox>("ShellComboBox");
+    for (const QSize &size : {QSize(991, 691), QSize(700, 500), QSize(1200, 800)}) {
+        m_window->resize(size);
+        QTRY_COMPARE(address->geometry().right() + 1, panel->width() - 6);
+    }
+}
+
+void TestMainWindow::aboutBox()
+{
+    auto fake = std::make_unique<TUrlDesktop>();
+    TUrlDesktop *desktop = fake.get();
+    std::unique_ptr<IDesktop> real = IDesktop::SetInstance(std::move(fake));
+
+    createWindow({m_dir->path()});
+    action("actIncludeAllDepth")->trigger();
+    QVERIFY(m_fileList->IsScanning());
+    QString caption;
+    QStringList links;
+    bool walkStopped = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        walkStopped = !m_fileList->IsScanning();
+        caption = box->windowTitle();
+        for (const char *name : {"MakerLink", "ProductLink"}) {
+            auto *label = box->findChild<QLabel *>(QString::fromLatin1(name));
+            QVERIFY(label);
+            links << label->text();
+            const QString href = label->text().section(QLatin1Char('"'), 1, 1);
+            Q_EMIT label->linkActivated(href);
+        }
+        box->accept();
+    });
+    action("actAbout")->trigger();
+    IDesktop::SetInstance(std::move(real));
+
+    QVERIFY(walkStopped);
+    QVERIFY(!m_fileList->IsScanning()); // closing the box does not start it again
+    QCOMPARE(caption, QStringLiteral("製品情報"));
+    QCOMPARE(links.size(), 2);
+    QVERIFY(links.at(1).contains(QStringLiteral("製品ホームページへ")));
+    QCOMPARE(desktop->Urls.size(), 2);
+    QVERIFY(desktop->Urls.at(0).isValid() && desktop->Urls.at(1).isValid());
+    QVERIFY(desktop->Urls.at(0) != desktop->Urls.at(1));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
