@@ -2,6 +2,7 @@
 
 #include "desktop/IDesktop.h"
 #include "dialogs/ShowException.h"
+#include "rename/FileNameParts.h"
 #include "rename/TColumnMapModel.h"
 #include "rename/ViewSheet.h"
 #include "text/TPastedTable.h"
@@ -22,7 +23,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,7 +39,11 @@ QLabel *Title(const QString &Text)
     auto *Label = new QLabel(Text);
     QFont Font = Label->font();
     Font.setBold(true);
-    Font.setPointSizeF(Font.pointSizeF() * 1.3);
+    // The program's font may be set in pixels or in points.
+    if (Font.pixelSize() > 0)
+        Font.setPixelSize(Font.pixelSize() * 4 / 3);
+    else
+        Font.setPointSizeF(Font.pointSizeF() * 4 / 3);
     Label->setFont(Font);
     return Label;
 }
@@ -66,6 +70,14 @@ QTableView *CreateGrid(const QString &Name, QAbstractItemModel *Model, QWidget *
     View->horizontalHeader()->setHighlightSections(false);
     View->horizontalHeader()->setStretchLastSection(true);
     return View;
+}
+
+// Widths that fit the content, with some air so text does not touch the grid lines.
+void FitColumns(QTableView *View)
+{
+    View->resizeColumnsToContents();
+    for (int Column = 0; Column < View->model()->columnCount(); ++Column)
+        View->setColumnWidth(Column, View->columnWidth(Column) + 8);
 }
 
 QCheckBox *CheckBox(const QString &Name, const QString &Text, bool Checked)
@@ -236,11 +248,8 @@ QWidget *TDorRenameForm::CreateStep1Page()
     Options->addWidget(NormalizeGroup, 2);
     Layout->addLayout(Options);
 
-    XlsButton = new QToolButton;
-    XlsButton->setObjectName(QStringLiteral("XlsButton"));
-    XlsButton->setText(QStringLiteral("XLS編集"));
-    XlsButton->setPopupMode(QToolButton::InstantPopup);
-    XlsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A push button draws its menu arrow beside the text rather than over it.
+    XlsButton = CreateButton(QStringLiteral("XLS編集"), QStringLiteral("XlsButton"));
     auto *XlsMenu = new QMenu(XlsButton);
     QAction *OpenXls = XlsMenu->addAction(QStringLiteral("XLSで編集"), this, &TDorRenameForm::mnuOpenXlsClick);
     OpenXls->setObjectName(QStringLiteral("mnuOpenXls"));
@@ -267,7 +276,7 @@ QWidget *TDorRenameForm::CreateStep1Page()
                                      this);
     Grid = CreateGrid(QStringLiteral("Grid"), FieldTable, Page);
     // Widths follow the content after every analysis and paste.
-    const auto FitWidths = [this] { Grid->resizeColumnsToContents(); };
+    const auto FitWidths = [this] { FitColumns(Grid); };
     connect(FieldTable, &QAbstractItemModel::modelReset, Grid, FitWidths);
     connect(FieldTable, &QAbstractItemModel::dataChanged, Grid, FitWidths);
     Layout->addWidget(Grid, 1);
@@ -340,8 +349,7 @@ QWidget *TDorRenameForm::CreateStep2Page()
                              | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     cxGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(PreviewModel, &QAbstractItemModel::modelReset, cxGrid2, [this] {
-        cxGrid2->resizeColumnsToContents();
-        cxGrid2->setColumnWidth(2, cxGrid2->horizontalHeader()->sectionSizeHint(2));
+        FitColumns(cxGrid2);
     });
     Layout->addWidget(cxGrid2, 1);
 
@@ -361,6 +369,9 @@ QWidget *TDorRenameForm::CreateStep3Page()
     Layout->addWidget(Title(QStringLiteral("Step 3. リネームを実行します")));
     RenameStatusLabel = Text(QString());
     RenameStatusLabel->setObjectName(QStringLiteral("RenameStatusLabel"));
+    QFont StatusFont = RenameStatusLabel->font();
+    StatusFont.setBold(true);
+    RenameStatusLabel->setFont(StatusFont);
     Layout->addWidget(RenameStatusLabel);
 
     auto *ResultModel = new TColumnMapModel(
@@ -374,7 +385,7 @@ QWidget *TDorRenameForm::CreateStep3Page()
         },
         this);
     cxGrid3 = CreateGrid(QStringLiteral("cxGrid3"), ResultModel, Page);
-    connect(ResultModel, &QAbstractItemModel::modelReset, cxGrid3, [this] { cxGrid3->resizeColumnsToContents(); });
+    connect(ResultModel, &QAbstractItemModel::modelReset, cxGrid3, [this] { FitColumns(cxGrid3); });
     Layout->addWidget(cxGrid3, 1);
 
     QPushButton *Back = CreateButton(QStringLiteral("戻る"), QStringLiteral("BackToStep2Button"));
@@ -461,7 +472,7 @@ void TDorRenameForm::mnuOpenXlsClick()
 {
     QString Name;
     try {
-        Name = WriteSheetToTempXls(ViewSheet(*Grid));
+        Name = WriteSheetToTempXls(ViewSheet(*Grid), Caption());
     } catch (...) {
         ShowException(std::current_exception(), this);
         return;
@@ -492,14 +503,20 @@ void TDorRenameForm::OKButtonClick()
         return;
     const TRenameResults Results = FWizard.Execute();
     QStringList Failures;
+    QStringList Paths;
     for (const TRenameResult &Result : Results) {
-        if (Result.Outcome == TRenameResult::TOutcome::Failed)
-            Failures << QStringLiteral("%1 ⇒ %2: %3").arg(Result.PathName, Result.NewFileName, Result.Reason);
+        if (Result.Outcome != TRenameResult::TOutcome::Failed)
+            continue;
+        Failures << QStringLiteral("%1 ⇒ %2\n    %3")
+                        .arg(FileNameParts::FileName(Result.PathName), Result.NewFileName, Result.Reason);
+        Paths << Result.PathName;
     }
     if (!Failures.isEmpty()) {
         QMessageBox Box(QMessageBox::Warning, Caption(),
                         QStringLiteral("次のファイルは名前を変更できませんでした。"), QMessageBox::Ok, this);
         Box.setInformativeText(Failures.join(u'\n'));
+        // Names alone can repeat across folders; the full paths tell them apart.
+        Box.setDetailedText(Paths.join(u'\n'));
         Box.exec();
     }
     accept();

@@ -13,7 +13,6 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
-class QToolButton;
 class TColumnMapModel;
 
 // The rename wizard: an overview and three steps over the wizard's tables. Step 1 cuts
@@ -70,7 +69,7 @@ private:
     QCheckBox *SplitByZenHanBorderCheckBox = nullptr;
     QCheckBox *KanaNormalizeCheckBox = nullptr;
     QCheckBox *ToUpperCheckBox = nullptr;
-    QToolButton *XlsButton = nullptr;
+    QPushButton *XlsButton = nullptr;
     QTableView *Grid = nullptr;
     TColumnMapModel *FieldTable = nullptr;
 

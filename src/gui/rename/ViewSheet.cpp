@@ -1,7 +1,9 @@
 #include "rename/ViewSheet.h"
 
-#include "errors/ERk3EnvException.h"
+#include "temp/CreateTempFileName.h"
+#include "xls/TXlsWriter.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -28,8 +30,15 @@ TViewSheet ViewSheet(const QTableView &View)
     return Sheet;
 }
 
-QString WriteSheetToTempXls(const TViewSheet &)
+QString WriteSheetToTempXls(const TViewSheet &Sheet, const QString &SheetName)
 {
-    // The .xls writer joins here.
-    throw ERk3EnvException(QStringLiteral("XLSファイルを書き出せません。"));
+    const QString Path = CreateTempFileName(QStringLiteral(".xls"));
+    try {
+        TXlsWriter(SheetName, Sheet.Captions, Sheet.Rows).Write(Path);
+    } catch (...) {
+        // No empty file left behind for a sheet that was never written.
+        QFile::remove(Path);
+        throw;
+    }
+    return Path;
 }

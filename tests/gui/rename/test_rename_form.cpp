@@ -18,8 +18,10 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 
 namespace {
 
@@ -113,7 +115,7 @@ void answerNextBox(QString *text)
     QTimer::singleShot(0, [text] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
-        *text = box->text() + u'\n' + box->informativeText();
+        *text = box->text() + u'\n' + box->informativeText() + u'\n' + box->detailedText();
         box->button(QMessageBox::Ok)->click();
     });
 }
@@ -137,6 +139,44 @@ QString pastedTable(const QStringList &header, const QList<QStringList> &rows)
     return text;
 }
 
+// Records what the wizard asks the desktop to open instead of starting programs.
+class TFakeDesktop : public IDesktop
+{
+public:
+    void OpenWithDefault(const QByteArray &path, TDesktopOpener::TDone done) override
+    {
+        Opened << QFile::decodeName(path);
+        done(QString());
+    }
+    QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
+    bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return false; }
+    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString()}; }
+    bool DeletePermanently(const QByteArray &, QString *) override { return false; }
+
+    QStringList Opened;
+};
+
+// The cells of the first sheet as python3-xlrd reads them, one JSON array per row.
+QList<QVariantList> readXls(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import json, sys, xlrd\n"
+                                                       "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                       "for r in range(sheet.nrows):\n"
+                                                       "    print(json.dumps(sheet.row_values(r)))\n"),
+                  path});
+    python.waitForFinished();
+    QList<QVariantList> rows;
+    for (const QByteArray &line : python.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty())
+            rows << QJsonDocument::fromJson(line).array().toVariantList();
+    }
+    if (python.exitCode() != 0)
+        qWarning() << python.readAllStandardError();
+    return rows;
+}
+
 const QStringList Header{"#", "ファイル名", "⇒", "【1】", "【2】", "【3】", "【4】", "【5】"};
 
 } // namespace
@@ -145,6 +185,8 @@ class TestRenameForm : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void emptyListOpensNothing();
@@ -165,8 +207,11 @@ private Q_SLOTS:
     void paste_data();
     void paste();
     void sheetOfStepOne();
+    void spreadsheetReadsBack();
 
 private:
+    TFakeDesktop *FDesktop = nullptr;
+    std::unique_ptr<IDesktop> FRealDesktop;
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<TDorRenameForm> FForm;
     QStringList FPaths;
@@ -183,6 +228,18 @@ TDorRenameForm &TestRenameForm::open(const QStringList &names)
     if (!QTest::qWaitForWindowExposed(FForm.get()))
         qFatal("the wizard did not show");
     return *FForm;
+}
+
+void TestRenameForm::initTestCase()
+{
+    auto desktop = std::make_unique<TFakeDesktop>();
+    FDesktop = desktop.get();
+    FRealDesktop = IDesktop::SetInstance(std::move(desktop));
+}
+
+void TestRenameForm::cleanupTestCase()
+{
+    IDesktop::SetInstance(std::move(FRealDesktop));
 }
 
 void TestRenameForm::init()
@@ -228,7 +285,7 @@ void TestRenameForm::pagesShowTheirTextsAndButtons_data()
                             << QStringList{"Step 1. ファイル名の分析", "選択されたファイル名を、フィールドに分割します",
                                            "【例】 \nファイル名「2005_0405_Halvo_提案書_Ver3.doc」は\n"
                                            "「2005」「0405」「Halvo」「提案書」「Ver3」の\n５つのフィールドに分解されます"}
-                            << QStringList{"戻る", "次へ", "キャンセル"};
+                            << QStringList{"XLS編集", "戻る", "次へ", "キャンセル"};
     QTest::newRow("step 2") << int(TDorRenameForm::Step2)
                             << QStringList{"Step 2. ファイル名の結合", "フィールドを結合して、新しいファイル名を作ります",
                                            "列見出し【1】～【5】を左右にドラッグ＆ドロップして、フィールドの順序を入れ替えできます",
@@ -485,15 +542,22 @@ void TestRenameForm::executeRenamesAndReportsFailures()
 void TestRenameForm::executeThroughTheEntryPoint()
 {
     const QStringList paths = makeFiles(*FDir, {"x_1.txt", "y_2.txt"});
-    QTimer::singleShot(0, [] {
-        auto *form = qobject_cast<TDorRenameForm *>(QApplication::activeModalWidget());
-        QVERIFY(form);
-        form->Wizard().SetSlotChecked(2, false);
-        goTo(*form, TDorRenameForm::Step3);
-        press(*form, QStringLiteral("実行"));
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QPointer<TDorRenameForm> shown;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<TDorRenameForm *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        shown->Wizard().SetSlotChecked(2, false);
+        goTo(*shown, TDorRenameForm::Step3);
+        press(*shown, QStringLiteral("実行"));
     });
-    QVERIFY(TDorRenameForm::Execute(paths, nullptr));
+    QVERIFY(TDorRenameForm::Execute(paths, &owner));
     QCOMPARE(filesIn(*FDir), (QStringList{"x.txt", "y.txt"}));
+    // It showed over the caller's window and is gone once it ended.
+    QVERIFY(owner.findChildren<TDorRenameForm *>().isEmpty());
 }
 
 void TestRenameForm::paste_data()
@@ -558,6 +622,31 @@ void TestRenameForm::sheetOfStepOne()
     QCOMPARE(sheet.Rows.at(0),
              (QVariantList{0, "2005_0405_Halvo.doc", "⇒", "2005", "0405", "Halvo", "", ""}));
     QCOMPARE(sheet.Rows.at(1), (QVariantList{1, "b.txt", "⇒", "b", "", "", "", ""}));
+}
+
+void TestRenameForm::spreadsheetReadsBack()
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/python3"))
+        || QProcess::execute(QStringLiteral("/usr/bin/python3"), {"-c", "import xlrd"}) != 0)
+        QSKIP("python3-xlrd is not installed");
+    TDorRenameForm &form = open({"2005_0405_Halvo_提案書.doc", "ｶﾅ.txt"});
+    goTo(form, TDorRenameForm::Step1);
+    FDesktop->Opened.clear();
+    auto *openXls = form.findChild<QAction *>(QStringLiteral("mnuOpenXls"));
+    QCOMPARE(openXls->text(), QStringLiteral("XLSで編集"));
+    openXls->trigger();
+
+    QCOMPARE(FDesktop->Opened.size(), 1);
+    const QString path = FDesktop->Opened.at(0);
+    const QFileInfo file(path);
+    QCOMPARE(file.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    QVERIFY(file.fileName().startsWith(u'~') && file.fileName().endsWith(QStringLiteral(".xls")));
+    const QList<QVariantList> rows = readXls(path);
+    QFile::remove(path);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0), QVariantList(Header.cbegin(), Header.cend()));
+    QCOMPARE(rows.at(1), (QVariantList{0.0, "2005_0405_Halvo_提案書.doc", "⇒", "2005", "0405", "Halvo", "提案書", ""}));
+    QCOMPARE(rows.at(2), (QVariantList{1.0, "ｶﾅ.txt", "⇒", "カナ", "", "", "", ""}));
 }
 
 QTEST_MAIN(TestRenameForm)
