@@ -14,11 +14,23 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+double ThreadCpuMs()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return Now.tv_sec * 1e3 + Now.tv_nsec / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -63,13 +75,18 @@ int main(int argc, char *argv[])
     // New names without the version: collisions from the duplicated numbers.
     Wizard.SetSlotChecked(5, false);
 
+    // Wall time, and the thread's own processor time, which other load disturbs less.
     std::vector<double> Times;
+    std::vector<double> CpuTimes;
     for (int Run = 0; Run < Runs; ++Run) {
+        const double CpuStart = ThreadCpuMs();
         Timer.start();
         Wizard.BuildRenameList();
         Times.push_back(Timer.nsecsElapsed() / 1e6);
+        CpuTimes.push_back(ThreadCpuMs() - CpuStart);
     }
     std::sort(Times.begin(), Times.end());
+    std::sort(CpuTimes.begin(), CpuTimes.end());
     int Marked = 0;
     for (int Row = 0; Row < Wizard.cdsRename().RecordCount(); ++Row)
         Marked += Wizard.cdsRename().Row(Row).OkNg;
@@ -78,5 +95,6 @@ int main(int argc, char *argv[])
     std::printf("marked_rows: %d\n", Marked);
     std::printf("set_file_list_ms: %lld\n", static_cast<long long>(SetMs));
     std::printf("rebuild_100k_ms: %.0f\n", Times[Times.size() / 2]);
+    std::printf("rebuild_100k_cpu_ms: %.0f\n", CpuTimes[CpuTimes.size() / 2]);
     return 0;
 }

@@ -19,6 +19,20 @@ QString TFolderEntries::FoldCase(QStringView Name)
     return Folded;
 }
 
+bool TFolderEntries::SameFolded(QStringView Left, QStringView Right)
+{
+    if (Left.size() != Right.size())
+        return false;
+    const auto Fold = [](char16_t Char) {
+        return Char >= u'A' && Char <= u'Z' ? char16_t(Char + (u'a' - u'A')) : Char;
+    };
+    for (qsizetype Pos = 0; Pos < Left.size(); ++Pos) {
+        if (Fold(Left[Pos].unicode()) != Fold(Right[Pos].unicode()))
+            return false;
+    }
+    return true;
+}
+
 bool TFolderEntries::HasFile(const QString &Folder, QStringView Name)
 {
     return FilesOf(Folder).contains(FoldCase(Name));

@@ -19,6 +19,8 @@ public:
 
     // Name with A–Z lowered, and nothing else.
     static QString FoldCase(QStringView Name);
+    // Whether the two names are equal once A–Z are lowered.
+    static bool SameFolded(QStringView Left, QStringView Right);
 
 private:
     const QSet<QString> &FilesOf(const QString &Folder);

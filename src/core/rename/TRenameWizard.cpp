@@ -181,7 +181,7 @@ void TRenameWizard::BuildRenameList()
         // Names compare without regard to the case of A–Z, so a change of case alone is
         // no collision.
         const QString Folded = TFolderEntries::FoldCase(Row.NewFileName);
-        if (Folded == TFolderEntries::FoldCase(Row.FileName)) {
+        if (TFolderEntries::SameFolded(Folded, Row.FileName)) {
             Row.OkNg = false;
         } else if (!TFileRenamer::IsUsableName(Row.NewFileName)) {
             Row.OkNg = Invalid = true;
@@ -189,7 +189,7 @@ void TRenameWizard::BuildRenameList()
             QString Folder = FileNameParts::Folder(Fields.PathName).toString();
             if (Folder.isEmpty())
                 Folder = QStringLiteral(".");
-            Row.OkNg = Entries.HasFile(Folder, Row.NewFileName) || Seen.contains(Folded);
+            Row.OkNg = Entries.HasFile(Folder, Folded) || Seen.contains(Folded);
             Duplicate = Duplicate || Row.OkNg;
         }
         Seen.insert(Folded);
