@@ -199,29 +199,44 @@ int TGridSortKeys::compare(int column, int r1, int r2) const
     return TGridCompare::compareText(text(column, r1, m_scratch1), text(column, r2, m_scratch2));
 }
 
-// Text keys: the first bytes in UTF-16 rank, then a byte that holds the length when the
-// whole text fitted (so equal keys mean equal texts) and a larger value otherwise. The
-// file-name key starts with a byte that puts folders first.
-quint64 TGridSortKeys::key(int column, int row) const
+// Text keys: bytes of the text in UTF-16 rank, then a byte that holds the count of bytes
+// left when they all fitted (so equal keys mean equal texts) and a larger value otherwise.
+// The file-name key starts with a byte that puts folders first.
+namespace {
+
+int roomAt(int column, int depth)
 {
-    if (isNumber(column))
-        return quint64(number(column, row)) ^ (quint64(1) << 63);
-    int room = 7;
+    return depth == 0 && column == C::FileName ? 6 : 7;
+}
+
+qsizetype offsetAt(int column, int depth)
+{
+    return depth == 0 ? 0 : roomAt(column, 0) + qsizetype(depth - 1) * 7;
+}
+
+} // namespace
+
+quint64 TGridSortKeys::textKey(QByteArrayView whole, int column, int depth, bool folder)
+{
+    const int room = roomAt(column, depth);
     quint64 k = 0;
-    if (column == C::FileName) {
-        room = 6;
-        k = (m_table.row(row).Flags & TFileTable::FlagIsFolder) ? 0 : 1;
-    }
-    const QByteArrayView t = text(column, row, m_scratch1);
+    if (column == C::FileName && depth == 0)
+        k = folder ? 0 : 1;
+    const QByteArrayView t = whole.sliced(std::min(whole.size(), offsetAt(column, depth)));
     for (int i = 0; i < room; ++i)
         k = (k << 8) | (i < t.size() ? utf16Rank(quint8(t[i])) : 0);
     return (k << 8) | quint64(t.size() <= room ? t.size() : room + 1);
 }
 
-bool TGridSortKeys::keyIsExact(int column, quint64 key)
+quint64 TGridSortKeys::keyAt(int column, int row, int depth) const
 {
     if (isNumber(column))
-        return true;
-    const int room = column == C::FileName ? 6 : 7;
-    return int(key & 0xFF) <= room;
+        return quint64(number(column, row)) ^ (quint64(1) << 63);
+    return textKey(text(column, row, m_scratch1), column, depth,
+                   m_table.row(row).Flags & TFileTable::FlagIsFolder);
+}
+
+bool TGridSortKeys::keyIsExact(int column, quint64 key, int depth)
+{
+    return isNumber(column) || int(key & 0xFF) <= roomAt(column, depth);
 }

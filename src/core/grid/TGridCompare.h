@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TGridColumns.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QVariant>
@@ -38,8 +40,17 @@ public:
     int compare(int column, int r1, int r2) const;
     // key(a) < key(b) implies a sorts before b; equal keys decide nothing unless
     // keyIsExact() says so for both rows.
-    quint64 key(int column, int row) const;
-    static bool keyIsExact(int column, quint64 key);
+    quint64 key(int column, int row) const { return keyAt(column, row, 0); }
+    static bool keyIsExact(int column, quint64 key) { return keyIsExact(column, key, 0); }
+    // The key of the text's bytes after those of the keys at lower depths: rows whose keys
+    // agree up to a depth order by the key at the next one. Numbers have depth 0 only.
+    quint64 keyAt(int column, int row, int depth) const;
+    static bool keyIsExact(int column, quint64 key, int depth);
+    // The text that a column's keys come from, when it stays where it is until the next
+    // update (names and folder texts); empty otherwise. Its keys are textKey() of it.
+    static bool hasStableText(int column) { return column == TGridColumns::FileName || derivesFromFolder(column); }
+    QByteArrayView stableText(int column, int row) const { return text(column, row, m_scratch1); }
+    static quint64 textKey(QByteArrayView text, int column, int depth, bool folder);
 
 private:
     QByteArrayView text(int column, int row, QByteArray &scratch) const;

@@ -57,8 +57,23 @@ void TGridOrder::updateKeys()
     for (int k = 0; k < m_keys.size(); ++k) {
         std::vector<quint64> &values = m_keyValues[size_t(k)];
         values.reserve(size_t(rows));
-        for (int row = int(values.size()); row < rows; ++row)
-            values.push_back(m_sortKeys.key(m_keys[k].Column, row));
+        const int column = m_keys[k].Column;
+        // Rows of one folder stand together and share the folder's texts.
+        const bool byFolder = TFileTable::derivesFromFolder(TGridColumns::info(column).Field);
+        quint32 lastFolder = ~0u;
+        quint64 lastKey = 0;
+        for (int row = int(values.size()); row < rows; ++row) {
+            if (byFolder) {
+                const quint32 folder = m_table.row(row).FolderIndex;
+                if (folder != lastFolder) {
+                    lastFolder = folder;
+                    lastKey = m_sortKeys.key(column, row);
+                }
+                values.push_back(lastKey);
+            } else {
+                values.push_back(m_sortKeys.key(column, row));
+            }
+        }
     }
 }
 
@@ -79,27 +94,65 @@ bool TGridOrder::less(int r1, int r2) const
     return r1 < r2;
 }
 
-// The first key travels with the row so that most comparisons touch one array.
-void TGridOrder::sortRows(std::vector<int> &rows) const
+void TGridOrder::setItemKey(Item &item, int keyIndex, int depth) const
 {
-    if (m_keys.isEmpty()) {
-        std::sort(rows.begin(), rows.end());
+    if (keyIndex == m_keys.size()) { // all keys tie: the order of appending
+        item.Key = quint64(item.Row);
         return;
     }
-    const std::vector<quint64> &first = m_keyValues[0];
-    const bool ascending = m_keys[0].Ascending;
-    struct Item
-    {
-        quint64 Key;
-        int Row;
-    };
-    std::vector<Item> items;
-    items.reserve(rows.size());
-    for (int row : rows)
-        items.push_back({ascending ? first[size_t(row)] : ~first[size_t(row)], row});
-    std::sort(items.begin(), items.end(), [this](const Item &a, const Item &b) {
-        return a.Key != b.Key ? a.Key < b.Key : less(a.Row, b.Row);
-    });
+    const SortKey &key = m_keys[keyIndex];
+    quint64 k;
+    if (depth == 0) {
+        k = m_keyValues[size_t(keyIndex)][size_t(item.Row)];
+        item.Text = nullptr;
+        if (TGridSortKeys::hasStableText(key.Column) && !TGridSortKeys::keyIsExact(key.Column, k, 0)) {
+            const QByteArrayView text = m_sortKeys.stableText(key.Column, item.Row);
+            item.Text = text.data();
+            item.Length = qint32(text.size());
+        }
+    } else if (item.Text) {
+        k = TGridSortKeys::textKey(QByteArrayView(item.Text, item.Length), key.Column, depth, false);
+    } else {
+        k = m_sortKeys.keyAt(key.Column, item.Row, depth);
+    }
+    item.Key = key.Ascending ? k : ~k;
+}
+
+// Sorts by one key (its part at `depth`) that travels with the row, so that the sort
+// touches one array; rows that tie go on to the next part of the text, or to the next key.
+// Long shared beginnings of names (dates, project codes) thus cost a pass each, not a
+// comparison of whole texts at every step of the sort.
+void TGridOrder::sortRun(Item *begin, Item *end, int keyIndex, int depth) const
+{
+    std::sort(begin, end, [](const Item &a, const Item &b) { return a.Key < b.Key; });
+    if (keyIndex == m_keys.size())
+        return;
+    const SortKey &key = m_keys[keyIndex];
+    for (Item *run = begin; run != end;) {
+        Item *next = run + 1;
+        while (next != end && next->Key == run->Key)
+            ++next;
+        if (next - run > 1) {
+            const quint64 k = key.Ascending ? run->Key : ~run->Key;
+            const bool exact = TGridSortKeys::keyIsExact(key.Column, k, depth);
+            const int nextKey = exact ? keyIndex + 1 : keyIndex;
+            const int nextDepth = exact ? 0 : depth + 1;
+            for (Item *item = run; item != next; ++item)
+                setItemKey(*item, nextKey, nextDepth);
+            sortRun(run, next, nextKey, nextDepth);
+        }
+        run = next;
+    }
+}
+
+void TGridOrder::sortRows(std::vector<int> &rows) const
+{
+    std::vector<Item> items(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        items[i].Row = rows[i];
+        setItemKey(items[i], 0, 0);
+    }
+    sortRun(items.data(), items.data() + items.size(), 0, 0);
     for (size_t i = 0; i < items.size(); ++i)
         rows[i] = items[i].Row;
 }

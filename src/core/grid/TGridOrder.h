@@ -66,7 +66,16 @@ public:
 private:
     bool included(int row) const;
     void updateKeys();
+    struct Item
+    {
+        quint64 Key;
+        const char *Text; // the key's text when it stays put, to read deeper parts from
+        qint32 Length;
+        int Row;
+    };
     void sortRows(std::vector<int> &rows) const;
+    void sortRun(Item *begin, Item *end, int keyIndex, int depth) const;
+    void setItemKey(Item &item, int keyIndex, int depth) const;
     bool sameGroup(int level, int r1, int r2) const;
     void buildGroups();
 

@@ -3,6 +3,7 @@
 #include "TGridHeader.h"
 #include "TGridView.h"
 #include "TGroupByBox.h"
+#include "TTextWidths.h"
 #include "filelist/TFileListModel.h"
 #include "filelist/TdmFileList.h"
 #include "grid/TGridModel.h"
@@ -97,6 +98,8 @@ TFileGrid::TFileGrid(TdmFileList *fileList, QWidget *parent)
     SetSorting(sorting);
 }
 
+TFileGrid::~TFileGrid() = default;
+
 // ---------------------------------------------------------------------------------------
 // Columns
 
@@ -110,7 +113,9 @@ void TFileGrid::applyVisibility(int column)
     const QList<SortKey> &grouping = m_model->grouping();
     const bool grouped = std::any_of(grouping.begin(), grouping.end(),
                                      [column](const SortKey &key) { return key.Column == column; });
-    m_view->setColumnHidden(column, !m_wanted[size_t(column)] || grouped);
+    const bool hidden = !m_wanted[size_t(column)] || grouped;
+    if (m_header->isSectionHidden(column) != hidden)
+        m_view->setColumnHidden(column, hidden);
 }
 
 void TFileGrid::SetColumnVisible(int column, bool visible)
@@ -160,15 +165,38 @@ void TFileGrid::UpdateGridColumns(bool showSplitFolder, bool showSplitFields)
 
 int TFileGrid::headerWidth(int column) const
 {
-    return m_header->fontMetrics().horizontalAdvance(TGridColumns::caption(column)) + CellPadding + SortArrowRoom;
+    return m_headerWidths[size_t(column)];
 }
 
-int TFileGrid::contentWidth(int column, const std::vector<int> &rows) const
+// Text layout is slow next to a walk's step: widths come from per-character widths, and
+// the captions are measured once per font.
+void TFileGrid::prepareMeasuring()
 {
-    const QFontMetrics metrics = m_view->fontMetrics();
+    if (m_widths && m_view->font() == m_widthsFont && m_header->font() == m_headerFont)
+        return;
+    m_widthsFont = m_view->font();
+    m_headerFont = m_header->font();
+    m_widths = std::make_unique<TTextWidths>(m_widthsFont);
+    const QFontMetrics metrics(m_headerFont);
+    for (int column = 0; column < C::Count; ++column)
+        m_headerWidths[size_t(column)] = metrics.horizontalAdvance(TGridColumns::caption(column)) + CellPadding + SortArrowRoom;
+}
+
+int TFileGrid::contentWidth(int column, const std::vector<int> &rows)
+{
+    const TFileTable &table = m_fileList->cdsFiles();
+    const bool byFolder = TFileTable::derivesFromFolder(TGridColumns::info(column).Field);
     int widest = 0;
-    for (int row : rows)
-        widest = std::max(widest, metrics.horizontalAdvance(m_model->displayText(row, column)));
+    quint32 lastFolder = ~0u;
+    for (int row : rows) {
+        // Rows of one folder share these texts: each folder is measured once.
+        if (byFolder) {
+            if (table.row(row).FolderIndex == lastFolder)
+                continue;
+            lastFolder = table.row(row).FolderIndex;
+        }
+        widest = std::max(widest, m_widths->width(m_model->displayText(row, column)));
+    }
     return widest;
 }
 
@@ -178,8 +206,12 @@ void TFileGrid::applyFit(int column)
     if (column == C::FileName)
         width = std::min(width, NameColumnMax) + NamePictureRoom;
     width = std::max(width, TGridColumns::info(column).MinWidth);
-    if (m_header->sectionSize(column) != width || m_header->isSectionHidden(column))
+    // A resize repaints the rows: only a width that changed is set, so that steps of a
+    // walk that find nothing wider cost no paint.
+    const int current = m_header->isSectionHidden(column) ? m_fitted[size_t(column)] : m_header->sectionSize(column);
+    if (current != width)
         m_header->resizeSection(column, width);
+    m_fitted[size_t(column)] = width;
 }
 
 // Only the rows appended since the last fit are measured, so a walk's steps cost what
@@ -191,10 +223,11 @@ void TFileGrid::FitColumns()
         m_content.fill(0);
         m_measuredRows = 0;
     }
+    prepareMeasuring();
     const std::vector<int> sample = sampleRows(m_measuredRows, rows);
     m_measuredRows = rows;
     for (int column = 0; column < C::Count; ++column) {
-        if (!TGridColumns::info(column).Offered)
+        if (!TGridColumns::info(column).Offered || column == C::ContentType) // never written
             continue;
         m_content[size_t(column)] = std::max(m_content[size_t(column)], contentWidth(column, sample));
         applyFit(column);
@@ -203,6 +236,7 @@ void TFileGrid::FitColumns()
 
 void TFileGrid::FitColumn(int column)
 {
+    prepareMeasuring();
     m_content[size_t(column)] = contentWidth(column, sampleRows(0, m_fileList->cdsFiles().rowCount()));
     applyFit(column);
 }

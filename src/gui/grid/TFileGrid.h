@@ -3,11 +3,13 @@
 #include "grid/TGridColumns.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QList>
 #include <QVariant>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QLabel;
 class QStatusBar;
@@ -16,6 +18,7 @@ class TGridHeader;
 class TGridModel;
 class TGridView;
 class TGroupByBox;
+class TTextWidths;
 
 // The grid of the extended page over the file list: sortable by several columns,
 // groupable through the box above its headers, with the files' pictures in the name
@@ -34,6 +37,7 @@ public:
     };
 
     explicit TFileGrid(TdmFileList *fileList, QWidget *parent = nullptr);
+    ~TFileGrid() override;
 
     // Hides the folder column and the level and name-field columns.
     void HideSplitColumns();
@@ -91,8 +95,9 @@ private:
     void ungroupDropped(int column, int visualIndex);
     void groupDirectionClicked(int column);
     void showDroppedFiles(const QList<QByteArray> &paths);
-    int contentWidth(int column, const std::vector<int> &rows) const;
+    int contentWidth(int column, const std::vector<int> &rows);
     int headerWidth(int column) const;
+    void prepareMeasuring();
     void applyFit(int column);
 
     TdmFileList *m_fileList;
@@ -102,5 +107,10 @@ private:
     TGridView *m_view;
     std::array<bool, TGridColumns::Count> m_wanted{};  // visible unless grouped
     std::array<int, TGridColumns::Count> m_content{};  // widest cell measured so far
+    std::array<int, TGridColumns::Count> m_fitted{};   // the width the last fit gave
     int m_measuredRows = 0;
+    std::unique_ptr<TTextWidths> m_widths;
+    QFont m_widthsFont;
+    QFont m_headerFont;
+    std::array<int, TGridColumns::Count> m_headerWidths{};
 };

@@ -60,6 +60,8 @@ TGridHeader::TGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 
 void TGridHeader::setSortKeys(const QList<TGridColumns::SortKey> &keys)
 {
+    if (keys == m_sortKeys)
+        return;
     m_sortKeys = keys;
     viewport()->update();
 }

@@ -12,7 +12,6 @@
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
 
-#include <QAbstractEventDispatcher>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -134,10 +133,6 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client,
         if (ElPopupButton1->isVisible() && actStopScan->isEnabled())
             ElPopupButton1->click();
     });
-
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &TDornMainForm::ApplicationEvents1Idle);
 
     FormCreate(Arguments);
 }
@@ -471,6 +466,9 @@ QWidget *TDornMainForm::CreateGridPage()
     Grid = new TFileGrid(dmFileList, GridTabSheet);
     Grid->setObjectName(QStringLiteral("Grid"));
     connect(Grid, &TFileGrid::GroupingChanged, this, &TDornMainForm::TableViewDataControllerGroupingChanged);
+    connect(Grid, &TFileGrid::RowDoubleClicked, this, &TDornMainForm::TableViewDblClick);
+    connect(Grid, &TFileGrid::ContextMenuRequested, this, &TDornMainForm::TableViewMouseDown);
+    connect(Grid, &TFileGrid::DeleteRequested, this, &TDornMainForm::actDeleteExecute);
     layout->addWidget(Grid, 1);
     return GridTabSheet;
 }
@@ -563,11 +561,6 @@ void TDornMainForm::HandleScanProgress()
 void TDornMainForm::HandleScanFinished()
 {
     actStopScan->setVisible(false);
-}
-
-void TDornMainForm::ApplicationEvents1Idle()
-{
-    dmFileList->ScanOnIdle();
 }
 
 void TDornMainForm::X1Click()
@@ -892,15 +885,20 @@ void TDornMainForm::actColumnFitExecute()
 
 void TDornMainForm::actShowSplitFolderExecute()
 {
-    if (!IsGridActive())
-        SwitchView(QStringLiteral("ext"), true);
-    Grid->HideSplitColumns();
-    Grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
+    SplitOptionChanged();
 }
 
 void TDornMainForm::actShowSplitFieldsExecute()
 {
-    actShowSplitFolderExecute();
+    SplitOptionChanged();
+}
+
+void TDornMainForm::SplitOptionChanged()
+{
+    if (!IsGridActive())
+        SwitchView(QStringLiteral("ext"), true);
+    Grid->HideSplitColumns();
+    Grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
 }
 
 void TDornMainForm::ScanFolderAndFileRadioButtonClick()
@@ -924,22 +922,6 @@ void TDornMainForm::StdViewRadioButtonClick()
 
 // ---------------------------------------------------------------------------------------
 // Commands carried out elsewhere
-
-void TDornMainForm::actExportToXLSExecute()
-{
-    if (!IsGridActive())
-        SwitchView(QStringLiteral("ext"), true);
-}
-
-void TDornMainForm::actExportSelectedToXLSExecute() {}
-
-void TDornMainForm::actDeleteExecute() {}
-
-void TDornMainForm::actRenameWizardExecute() {}
-
-void TDornMainForm::actAddNetworkConnectionExecute() {}
-
-void TDornMainForm::actCancelNetworkConnectionExecute() {}
 
 void TDornMainForm::actAboutExecute()
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QStringList>
 
 class QAction;
@@ -101,7 +104,6 @@ private:
     void HandleScanStarted();
     void HandleScanProgress();
     void HandleScanFinished();
-    void ApplicationEvents1Idle();
     void Panel1Resize();
     void ShellComboBoxChange();
     void ShellComboBoxEnter();
@@ -117,7 +119,12 @@ private:
     void ScanFolderAndFileRadioButtonClick();
     void StdViewRadioButtonClick();
     void TableViewDataControllerGroupingChanged(bool Grouped);
+    // Grid commands.
+    void TableViewDblClick(const QByteArray &Path, bool IsFolder);
+    void TableViewMouseDown(const QList<QByteArray> &Paths, const QPoint &Pos);
+    void ExportGrid(bool SelectedOnly);
     void SetDepthAndScan(int Depth, bool clearKeyword);
+    void SplitOptionChanged();
 
     TdmFileList *dmFileList;
     TdmClient *dmClient;

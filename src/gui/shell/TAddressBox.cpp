@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QStandardPaths>
 
@@ -23,7 +25,6 @@ TAddressBox::TAddressBox(QWidget *parent) : QComboBox(parent)
     lineEdit()->setCompleter(completer);
     lineEdit()->installEventFilter(this);
 
-    connect(lineEdit(), &QLineEdit::returnPressed, this, &TAddressBox::EnterTyped);
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QString path = itemData(index).toString();
         if (!path.isEmpty())
@@ -48,7 +49,12 @@ void TAddressBox::EnterTyped()
         SetPath(QDir::cleanPath(typed.absoluteFilePath()));
         return;
     }
+    const QString before = m_path;
     Q_EMIT InvalidEntry(text);
+    if (m_path == before && !text.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("アドレス"),
+                             QStringLiteral("「%1」が見つかりません。名前を確認してから、もう一度やり直してください。")
+                                 .arg(text));
 }
 
 void TAddressBox::showPopup()
@@ -76,9 +82,26 @@ void TAddressBox::showPopup()
     QComboBox::showPopup();
 }
 
+void TAddressBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        EnterTyped();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
 bool TAddressBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {
+        // Enter taken here does not travel on to the box, which would hand it back.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                EnterTyped();
+                return true;
+            }
+        }
         if (event->type() == QEvent::FocusIn)
             Q_EMIT Entered();
         else if (event->type() == QEvent::MouseButtonRelease

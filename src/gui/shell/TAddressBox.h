@@ -22,10 +22,12 @@ Q_SIGNALS:
     void Entered();
     // A click in the text field.
     void TextFieldClicked();
-    // What the user typed names no folder.
+    // What the user typed names no folder. Unless a receiver sets a path in answer, the
+    // box then tells the user that nothing was found.
     void InvalidEntry(const QString &Text);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -14,6 +14,8 @@ public:
 
     void AddFolder(const QString &Path);
     QStringList Folders() const;
+    // The local folders among dropped items.
+    static QStringList DroppedFolders(const QMimeData *data);
 
 Q_SIGNALS:
     void FolderClicked(const QString &Path);
@@ -24,7 +26,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    static QStringList DroppedFolders(const QMimeData *data);
     void ShowMenu(const QPoint &pos);
     void UpdateHeight();
 };

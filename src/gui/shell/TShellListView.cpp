@@ -1,6 +1,6 @@
 #include "TShellListView.h"
 
-#include "TThumbnailProxyModel.h"
+#include "TShellItemModel.h"
 #include "commands/TItemMenu.h"
 #include "desktop/IDesktop.h"
 
@@ -33,7 +33,7 @@ void setUpView(View *view)
 TShellListView::TShellListView(QWidget *parent)
     : QWidget(parent),
       m_files(nullptr),
-      m_proxy(new TThumbnailProxyModel(this)),
+      m_proxy(new TShellItemModel(this)),
       m_stack(new QStackedLayout(this)),
       m_listView(new QListView(this)),
       m_detailsView(new QTreeView(this))
@@ -43,7 +43,8 @@ TShellListView::TShellListView(QWidget *parent)
 
     setUpView(m_listView);
     m_listView->setModel(m_proxy);
-    m_listView->setUniformItemSizes(true);
+    // Items differ in size: long names take two lines or a wider column.
+    m_listView->setUniformItemSizes(false);
     m_listView->setLayoutMode(QListView::Batched);
     m_listView->setResizeMode(QListView::Adjust);
 
@@ -112,6 +113,8 @@ void TShellListView::SetViewStyle(TViewStyle Style)
     case vsReport:
         break;
     }
+    if (Style != vsReport)
+        m_listView->doItemsLayout(); // places laid out for the former style go
     QWidget *shown = Style == vsReport ? static_cast<QWidget *>(m_detailsView) : m_listView;
     const bool hadFocus = CurrentView()->hasFocus();
     m_stack->setCurrentWidget(shown);

@@ -7,7 +7,7 @@ class QFileSystemModel;
 class QListView;
 class QStackedLayout;
 class QTreeView;
-class TThumbnailProxyModel;
+class TShellItemModel;
 
 // The items of one folder in one of four styles: large icons, list, details or
 // thumbnails. The folder is read on the model's own thread; thumbnails are made on a
@@ -45,7 +45,7 @@ private:
     void SetRootIndex();
 
     QFileSystemModel *m_files;
-    TThumbnailProxyModel *m_proxy;
+    TShellItemModel *m_proxy;
     QStackedLayout *m_stack;
     QListView *m_listView; // large icons, list and thumbnails
     QTreeView *m_detailsView;

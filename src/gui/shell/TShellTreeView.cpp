@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QUrl>
 
 #include <unistd.h>
@@ -67,7 +66,7 @@ TShellTreeView::TShellTreeView(QWidget *parent)
 {
     setColumnCount(1);
     setHeaderLabels({QStringLiteral("フォルダ")});
-    header()->resizeSection(0, 200);
+    header()->setStretchLastSection(true);
     setUniformRowHeights(true);
     setExpandsOnDoubleClick(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -154,7 +153,7 @@ void TShellTreeView::RootAtFolder(const QString &Folder)
     clear();
     const QString folder = QDir::cleanPath(Folder);
     const QString name = folder == QLatin1String("/") ? folder : QFileInfo(folder).fileName();
-    AddFolderItem(nullptr, folder, name, QIcon::fromTheme(QStringLiteral("folder")));
+    AddFolderItem(nullptr, folder, name, QIcon::fromTheme(QStringLiteral("folder")))->setExpanded(true);
     m_browsing = false;
 }
 

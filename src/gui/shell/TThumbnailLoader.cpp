@@ -55,16 +55,13 @@ QString TThumbnailLoader::CacheFileFor(const QString &Path, const QSize &Size)
 QImage TThumbnailLoader::LoadThumbnail(const QString &Path, const QSize &Size)
 {
     const QFileInfo file(Path);
-    QImageReader cached(CacheFileFor(Path, Size));
-    if (cached.canRead()) {
-        // A cached thumbnail is current when it records the file's modification time.
-        const QString mtime = cached.text(QStringLiteral("Thumb::MTime"));
-        if (mtime == QString::number(file.lastModified().toSecsSinceEpoch())) {
-            const QImage image = cached.read();
-            if (!image.isNull())
-                return fitInto(image, Size);
-        }
-    }
+    // A cached thumbnail is current when it records the file's modification time. The
+    // reader's own text lookup cuts keys at ":", so the key is read from the image.
+    const QImage cached(CacheFileFor(Path, Size));
+    if (!cached.isNull()
+        && cached.text(QStringLiteral("Thumb::MTime"))
+               == QString::number(file.lastModified().toSecsSinceEpoch()))
+        return fitInto(cached, Size);
     QImageReader reader(Path);
     reader.setAutoTransform(true);
     const QSize full = reader.size();

@@ -34,6 +34,11 @@ QString CreateTempFileIn(const QString &Folder, const QString &Extension,
     if (Extension.contains(u'/') || Extension.contains(QChar(0)))
         throw ERk3EnvException(CreateFormatted, QStringLiteral("一時ファイルの拡張子が正しくありません: %1"),
                                Extension);
+    // QDir::tempPath() is empty when TMPDIR names no folder; a relative name would put the
+    // file in the working folder.
+    if (QDir::isRelativePath(Folder))
+        throw ERk3EnvException(CreateFormatted, QStringLiteral("一時フォルダが見つかりません: %1"),
+                               qEnvironmentVariable("TMPDIR"));
     int lastError = EEXIST;
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
         const QString path = QDir(Folder).filePath(u'~' + NextStem() + Extension);

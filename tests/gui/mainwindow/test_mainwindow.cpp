@@ -79,6 +79,8 @@ private Q_SLOTS:
     void typedSubFolder();
     void closeDuringWalk();
     void stopButtonFollowsWalk();
+    void escapeStopsWalk();
+    void addressBoxClicks();
     void standardPageChoices();
     void folderPanel();
     void addressBoxGap();
@@ -489,6 +491,51 @@ void TestMainWindow::stopButtonFollowsWalk()
     QVERIFY(!m_fileList->IsScanning());
     QTRY_VERIFY(!stop->isVisible());
     QVERIFY(m_fileList->SearchResult()->ScannedFolderCount() < 6);
+}
+
+void TestMainWindow::escapeStopsWalk()
+{
+    createWindow({m_dir->path()});
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    // On the standard page Esc is left alone.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QVERIFY(!extendedPageShows());
+
+    action("actIncludeAllDepth")->trigger();
+    QVERIFY(m_fileList->IsScanning());
+    QTest::keyClick(child<QLineEdit>("KeyWordEdit1"), Qt::Key_Escape);
+    QVERIFY(!m_fileList->IsScanning());
+    QVERIFY(extendedPageShows());
+}
+
+void TestMainWindow::addressBoxClicks()
+{
+    createWindow({m_dir->path()});
+    QLineEdit *text = child<TAddressBox>("ShellComboBox")->lineEdit();
+    auto click = [text] { QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2)); };
+    auto allSelected = [text] { return text->hasSelectedText() && text->selectedText() == text->text(); };
+
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(text, &focusIn);
+    click(); // the first click after the box gets the focus selects the whole path
+    QVERIFY(allSelected());
+    click(); // the next places the caret
+    QVERIFY(!text->hasSelectedText());
+    click();
+    QVERIFY(allSelected());
+
+    // After a change of folder the next click places the caret, the one after selects all.
+    child<TAddressBox>("ShellComboBox")->SetPath(path(QStringLiteral("a")));
+    click();
+    QVERIFY(!text->hasSelectedText());
+    click();
+    QVERIFY(allSelected());
+
+    // The keyword box is passed over by Tab.
+    QVERIFY(!(child<QLineEdit>("KeyWordEdit1")->focusPolicy() & Qt::TabFocus));
 }
 
 void TestMainWindow::standardPageChoices()

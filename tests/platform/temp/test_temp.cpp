@@ -108,6 +108,7 @@ void TestTemp::failures_data()
     QTest::newRow("missing folder") << "missing";
     QTest::newRow("every name taken") << "taken";
     QTest::newRow("slash in the extension") << "slash";
+    QTest::newRow("no temporary folder") << "none";
 }
 
 void TestTemp::failures()
@@ -124,6 +125,10 @@ void TestTemp::failures()
     }
     if (kind == "slash")
         extension = QStringLiteral("/../x.xls");
+    if (kind == "none") {
+        folder.clear();
+        QVERIFY(QDir::setCurrent(dir.path()));
+    }
 
     QString message;
     try {
@@ -132,8 +137,10 @@ void TestTemp::failures()
     } catch (const ERk3EnvException &error) {
         message = error.Message();
     }
-    QVERIFY2(message.contains(kind == "slash" ? QStringLiteral("拡張子") : QStringLiteral("一時ファイルを作成できません")),
-             qPrintable(message));
+    const QString expected = kind == "slash"  ? QStringLiteral("拡張子")
+                             : kind == "none" ? QStringLiteral("一時フォルダが見つかりません")
+                                              : QStringLiteral("一時ファイルを作成できません");
+    QVERIFY2(message.contains(expected), qPrintable(message));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), kind == "taken" ? 1 : 0);
 }
 

@@ -8,21 +8,24 @@
 class QFileSystemModel;
 class TThumbnailLoader;
 
-// Gives image files their thumbnail as picture while thumbnails are on; until a
-// thumbnail is ready, and for other files, the picture of the file's type shows.
-class TThumbnailProxyModel : public QIdentityProxyModel
+// The shell list's items: sizes, kinds and times in Japanese, and, while thumbnails are
+// on, image files with their thumbnail as picture. Until a thumbnail is ready, and for
+// other files, the picture of the file's type shows.
+class TShellItemModel : public QIdentityProxyModel
 {
     Q_OBJECT
 public:
-    explicit TThumbnailProxyModel(QObject *parent = nullptr);
+    explicit TShellItemModel(QObject *parent = nullptr);
 
     void SetFileSystemModel(QFileSystemModel *model);
     void SetThumbnails(bool on, const QSize &size);
     bool Thumbnails() const { return m_on; }
 
     QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    QString KindOf(const QModelIndex &source) const;
     void ThumbnailLoaded(const QString &path, const QImage &image);
 
     QFileSystemModel *m_files = nullptr;
@@ -30,4 +33,5 @@ private:
     bool m_on = false;
     QSize m_size;
     QHash<QString, QPixmap> m_pixmaps; // null for files without a thumbnail
+    mutable QHash<QString, QString> m_kinds; // by file name suffix
 };
