@@ -1,5 +1,6 @@
 #include "rename/TDorRenameForm.h"
 
+#include "commands/ExportToXls.h"
 #include "desktop/IDesktop.h"
 #include "dialogs/ShowException.h"
 #include "rename/FileNameParts.h"
@@ -470,7 +471,8 @@ void TDorRenameForm::mnuOpenXlsClick()
 {
     QString Name;
     try {
-        Name = WriteSheetToTempXls(ViewSheet(*Grid), Caption());
+        const TViewSheet Sheet = ViewSheet(*Grid);
+        Name = ExportToXls(Caption(), Sheet.Captions, Sheet.Rows);
     } catch (...) {
         ShowException(std::current_exception(), this);
         return;

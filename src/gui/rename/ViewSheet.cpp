@@ -1,9 +1,5 @@
 #include "rename/ViewSheet.h"
 
-#include "temp/CreateTempFileName.h"
-#include "xls/TXlsWriter.h"
-
-#include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -28,17 +24,4 @@ TViewSheet ViewSheet(const QTableView &View)
         Sheet.Rows.append(std::move(Cells));
     }
     return Sheet;
-}
-
-QString WriteSheetToTempXls(const TViewSheet &Sheet, const QString &SheetName)
-{
-    const QString Path = CreateTempFileName(QStringLiteral(".xls"));
-    try {
-        TXlsWriter(SheetName, Sheet.Captions, Sheet.Rows).Write(Path);
-    } catch (...) {
-        // No empty file left behind for a sheet that was never written.
-        QFile::remove(Path);
-        throw;
-    }
-    return Path;
 }

@@ -15,7 +15,3 @@ struct TViewSheet
 };
 
 TViewSheet ViewSheet(const QTableView &View);
-
-// Writes Sheet to a new .xls file in the temporary folder and returns its path. Throws
-// the writer's error when the file cannot be made or written; no file is left then.
-QString WriteSheetToTempXls(const TViewSheet &Sheet, const QString &SheetName);
