@@ -1,12 +1,14 @@
 // The rename wizard over sample files, opened on a chosen page, for a look at it.
 //   --collide  two new names collide
 //   --failure  on Step 3, one file vanishes and "実行" is pressed: the failure report
+//   --upper    an option clicked, so the upper-case choice shows
 //   --paste    on Step 1, a table without most columns is pasted: the message
 
 #include "dialogs/TDornApplication.h"
 #include "rename/TDorRenameForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLibraryInfo>
@@ -58,6 +60,8 @@ int main(int argc, char *argv[])
             form.Wizard().SetDelimiterChecked(1, false);
             form.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
         }
+        if (args.contains(QStringLiteral("--upper")))
+            form.findChild<QCheckBox *>(QStringLiteral("SplitByHyphenCheckBox"))->click();
         if (args.contains(QStringLiteral("--paste"))) {
             QGuiApplication::clipboard()->setText(QStringLiteral("#\t【1】\r\n0\tx\r\n"));
             form.findChild<QAction *>(QStringLiteral("mnuPaste"))->trigger();
