@@ -2,7 +2,7 @@
 
 #include "errors/ERk3UserException.h"
 
-// A user error whose handling already told the user; the handler shows nothing.
+// A user error of its own class; nothing raises it yet, and it is shown like the others.
 class ERk3SilentException : public ERk3UserException
 {
 public:
