@@ -6,10 +6,11 @@ DORN_RUN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev libgl-dev
   libglib2.0-dev libgsf-1-dev libicu-dev
   fonts-ipafont-gothic breeze-icon-theme desktop-file-utils shared-mime-info qt6-translations-l10n
+  gvfs-backends gvfs-fuse
 )
 
 DORN_TEST_PACKAGES=(
-  xvfb xauth python3-xlrd libfreexl-dev
+  xvfb xauth python3-xlrd libfreexl-dev dbus-daemon
 )
 
 # Installs every named package that is not installed yet; does nothing when all are there.
@@ -40,5 +41,8 @@ dorn_build() {
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Configuring again is cheap and picks up parts added since the last run.
   cmake -S "$DORN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >/dev/null
+  # Ninja builds skip moc for headers that joined since the last build unless the moc step
+  # runs again; it only regenerates what changed.
+  find "$dir" -path '*_autogen/timestamp' -delete
   cmake --build "$dir" -j2 "${targets[@]}"
 }

@@ -1,7 +1,9 @@
 // dorn-list: walks a folder as the explorer's extended view does and prints the flat list.
 
 #include "TListWriter.h"
+#include "errors/ERk3Exception.h"
 #include "filelist/TdmFileList.h"
+#include "xls/TXlsWriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -62,7 +64,10 @@ int main(int argc, char *argv[])
                                              QStringLiteral("ファイルのみを一覧にします。"));
     const QCommandLineOption statsOption(QStringLiteral("stats"),
                                          QStringLiteral("一覧の後、集計を標準エラー出力に書きます。"));
-    parser.addOptions({depthOption, keywordOption, foldersOnlyOption, filesOnlyOption, statsOption});
+    const QCommandLineOption xlsOption(QStringLiteral("xls"),
+                                       QStringLiteral("一覧を出力する代わりに、Excel 形式 (.xls) のファイルに書き出します。"),
+                                       QStringLiteral("FILE"));
+    parser.addOptions({depthOption, keywordOption, foldersOnlyOption, filesOnlyOption, statsOption, xlsOption});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("一覧にするフォルダ。"));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -107,8 +112,22 @@ int main(int argc, char *argv[])
     const qint64 walkMs = walkTimer.elapsed();
 
     const TFileTable &table = fileList.cdsFiles();
-    if (!TListWriter::Write(table, stdout))
+    if (parser.isSet(xlsOption)) {
+        QStringList header;
+        for (int column = 0; column < TFileTable::ColumnCount; ++column)
+            header.append(TFileTable::columnName(column));
+        const QString sheetName = QFileInfo(root).fileName();
+        const TXlsWriter writer(sheetName.isEmpty() ? QStringLiteral("一覧") : sheetName, header,
+                                table.rowCount(),
+                                [&table](int row, int column) { return table.value(row, column); });
+        try {
+            writer.Write(parser.value(xlsOption));
+        } catch (const ERk3Exception &error) {
+            return fail(error.Message());
+        }
+    } else if (!TListWriter::Write(table, stdout)) {
         return fail(QStringLiteral("書き込みに失敗しました。"));
+    }
 
     if (parser.isSet(statsOption)) {
         const QorSearchResult *result = fileList.SearchResult();

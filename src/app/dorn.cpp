@@ -5,6 +5,7 @@
 // FOLDER, when it names an existing folder, becomes the top of the folder tree and the
 // folder shown first.
 
+#include "dialogs/TDornApplication.h"
 #include "filelist/TdmFileList.h"
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // Qt's own texts (standard buttons, file dialogs) in Japanese.
-void loadQtTranslations(QApplication &app)
+void loadQtTranslations(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
@@ -49,7 +50,7 @@ void chooseJapaneseFont()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TDornApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorn"));
     // Dates, sizes and the descriptions of file types read the Japanese way.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

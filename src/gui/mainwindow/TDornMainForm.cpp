@@ -466,6 +466,9 @@ QWidget *TDornMainForm::CreateGridPage()
     Grid = new TFileGrid(dmFileList, GridTabSheet);
     Grid->setObjectName(QStringLiteral("Grid"));
     connect(Grid, &TFileGrid::GroupingChanged, this, &TDornMainForm::TableViewDataControllerGroupingChanged);
+    connect(Grid, &TFileGrid::RowDoubleClicked, this, &TDornMainForm::TableViewDblClick);
+    connect(Grid, &TFileGrid::ContextMenuRequested, this, &TDornMainForm::TableViewMouseDown);
+    connect(Grid, &TFileGrid::DeleteRequested, this, &TDornMainForm::actDeleteExecute);
     layout->addWidget(Grid, 1);
     return GridTabSheet;
 }
@@ -919,22 +922,6 @@ void TDornMainForm::StdViewRadioButtonClick()
 
 // ---------------------------------------------------------------------------------------
 // Commands carried out elsewhere
-
-void TDornMainForm::actExportToXLSExecute()
-{
-    if (!IsGridActive())
-        SwitchView(QStringLiteral("ext"), true);
-}
-
-void TDornMainForm::actExportSelectedToXLSExecute() {}
-
-void TDornMainForm::actDeleteExecute() {}
-
-void TDornMainForm::actRenameWizardExecute() {}
-
-void TDornMainForm::actAddNetworkConnectionExecute() {}
-
-void TDornMainForm::actCancelNetworkConnectionExecute() {}
 
 void TDornMainForm::actAboutExecute()
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QStringList>
 
 class QAction;
@@ -116,6 +119,10 @@ private:
     void ScanFolderAndFileRadioButtonClick();
     void StdViewRadioButtonClick();
     void TableViewDataControllerGroupingChanged(bool Grouped);
+    // Grid commands.
+    void TableViewDblClick(const QByteArray &Path, bool IsFolder);
+    void TableViewMouseDown(const QList<QByteArray> &Paths, const QPoint &Pos);
+    void ExportGrid(bool SelectedOnly);
     void SetDepthAndScan(int Depth, bool clearKeyword);
     void SplitOptionChanged();
 

@@ -1,0 +1,284 @@
+// Times the extended view's grid at scale, offscreen: loading, sorting, grouping and
+// fitting a million rows, and following a walk of the benchmark tree through the same
+// handlers as the window.
+//
+//   bench_grid [--rows N] [--files N] [--folders M] [--runs R] [--tree DIR]
+
+#include "BenchTree.h"
+#include "filelist/QorUtil.h"
+#include "filelist/TFileListModel.h"
+#include "filelist/TdmFileList.h"
+#include "filelist/Utf8Text.h"
+#include "grid/TFileGrid.h"
+#include "grid/TGridModel.h"
+#include "grid/TGridOrder.h"
+#include "grid/TGridView.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using C = TGridColumns::Column;
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Lets the grid lay out and paint what changed.
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// A million rows in the shape of a walk: folders of fifty items below five levels.
+void fillTable(TdmFileList &list, int rows)
+{
+    TFileTable &table = list.cdsFiles();
+    QRandomGenerator random(7);
+    std::vector<QByteArray> rels = {QByteArray()};
+    int made = 0;
+    for (size_t parent = 0; made < rows; ++parent) {
+        const QByteArray rel = rels[parent];
+        TFileTable::Folder folder;
+        folder.Rel = rel;
+        folder.LowerPath = "/bench" + (rel.isEmpty() ? QByteArray() : "/" + rel);
+        folder.ExactPath = folder.LowerPath;
+        const int index = table.addFolder(folder);
+        for (int i = 0; i < 50 && made < rows; ++i, ++made) {
+            TFileTable::Row row;
+            row.FolderIndex = quint32(index);
+            if (i < 3) { // sub-folders
+                const QByteArray name = Utf8Text::lower(BenchTree::folderName(made, random));
+                row.Flags = TFileTable::FlagIsFolder | TFileTable::FlagWalkFolder | TFileTable::FlagHasSize;
+                row.Size = -1;
+                table.appendRow(row, name);
+                rels.push_back(rel.isEmpty() ? name : rel + "/" + name);
+            } else {
+                row.Flags = TFileTable::FlagHasSize | TFileTable::FlagHasCreate | TFileTable::FlagHasUpdate;
+                row.Size = random.bounded(64 * 1024 * 1024);
+                row.UpdateTime = 1500000000 + random.bounded(200000000);
+                row.CreateTime = row.UpdateTime - random.bounded(1000000);
+                table.appendRow(row, BenchTree::fileName(made, random));
+            }
+        }
+    }
+    list.SearchResult()->SetMaxFolderIndex(8);
+    list.SearchResult()->SetMaxFieldIndex(4);
+}
+
+template <typename F> double timed(F work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    settle();
+    return msSince(timer);
+}
+
+struct WalkFigures
+{
+    double Seconds = 0;
+    double MaxStallMs = 0;
+    double FirstRowsMs = -1;
+    int Rows = 0;
+};
+
+// Paints seen on a widget after a mark.
+class TPaintWatch : public QObject
+{
+public:
+    bool armed = false;
+    double at = -1;
+    const QElapsedTimer *clock = nullptr;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && armed && at < 0)
+            at = msSince(*clock);
+        return false;
+    }
+};
+
+// A search over the tree as the window runs it: every step updates the status, the
+// columns and the widths; the grid follows on its own.
+WalkFigures walk(const QString &root, bool withGrid)
+{
+    TdmFileList list;
+    TFileGrid grid(&list);
+    QStatusBar bar;
+    QLabel label;
+    grid.resize(1200, 800);
+    grid.show();
+    settle();
+
+    QElapsedTimer clock;
+    TPaintWatch watch;
+    watch.clock = &clock;
+    grid.View()->viewport()->installEventFilter(&watch);
+    QObject::connect(grid.Model(), &TGridModel::rowsMerged, [&] { watch.armed = true; });
+
+    bool finished = false;
+    if (!withGrid)
+        grid.hide();
+    list.SetOnScanStarted([&](TdmFileList *) {
+        if (!withGrid)
+            return;
+        grid.HideSplitColumns();
+        grid.FitColumns();
+    });
+    list.SetOnScanProgress([&](TdmFileList *) {
+        if (!withGrid)
+            return;
+        static const QByteArray skip = qgetenv("BENCH_SKIP");
+        if (!skip.contains('s'))
+            grid.ShowScanStatus(&bar, &label);
+        if (!skip.contains('u'))
+            grid.UpdateGridColumns(true, true);
+        if (!skip.contains('f'))
+            grid.FitColumns();
+    });
+    list.SetOnScanFinished([&](TdmFileList *) { finished = true; });
+
+    // The longest the event loop went without a turn.
+    QElapsedTimer sinceTurn;
+    double maxStall = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        maxStall = std::max(maxStall, msSince(sinceTurn));
+        sinceTurn.restart();
+    });
+
+    list.Context()->SetRootFolder(root);
+    list.Context()->SetDepth(1000);
+    list.Context()->SetKeyword(QStringLiteral("_"));
+    clock.start();
+    sinceTurn.start();
+    turns.start();
+    list.StartScan();
+    while (!finished)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    WalkFigures figures;
+    figures.Seconds = msSince(clock) / 1000;
+    turns.stop();
+    grid.Model()->flush();
+    settle();
+    figures.MaxStallMs = maxStall;
+    figures.FirstRowsMs = watch.at;
+    figures.Rows = int(grid.Model()->order().rows().size());
+    return figures;
+}
+
+double findSeconds(const QString &root)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%s\\t%T@\\t%B@\\t%p\\n")});
+    process.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption rowsOption("rows", "Rows of the synthetic table.", "N", "1000000");
+    const QCommandLineOption filesOption("files", "Files in the walked tree.", "N", "200000");
+    const QCommandLineOption foldersOption("folders", "Folders in the walked tree.", "M", "20000");
+    const QCommandLineOption runsOption("runs", "Timed walks and finds.", "R", "3");
+    const QCommandLineOption treeOption("tree", "Where the trees are kept.", "DIR", QDir::tempPath() + "/dorn-bench");
+    parser.addOptions({rowsOption, filesOption, foldersOption, runsOption, treeOption});
+    parser.process(app);
+
+    {
+        TdmFileList list;
+        TFileGrid grid(&list);
+        grid.resize(1200, 800);
+        grid.show();
+        settle();
+        fillTable(list, parser.value(rowsOption).toInt());
+        std::printf("rows: %d\n", list.cdsFiles().rowCount());
+
+        const double load = timed([&] {
+            list.dSrc()->TableAppended();
+            grid.UpdateGridColumns(false, false);
+        });
+        const double fit = timed([&] { grid.FitColumns(); });
+        // The order alone, without the view.
+        TGridOrder order(list.cdsFiles());
+        order.setKeys({}, {{C::FileName, true}});
+        const double orderName = timed([&] { order.rebuild(); });
+        std::printf("order_name_ms: %.0f\n", orderName);
+        const double sortName = timed([&] { grid.SetSorting({{C::FileName, true}}); });
+        const double sortSize = timed([&] { grid.SetSorting({{C::SizeKB, true}}); });
+        const double groupExt = timed([&] { grid.SetGrouping({{C::FileExt, true}}); });
+        const double expand = timed([&] { grid.ExpandAll(); });
+        grid.SetGrouping({});
+        const double groupFolder1 = timed([&] { grid.SetGrouping({{C::Folder1, true}}); });
+        grid.View()->selectAll();
+        const double selected = timed([&] { (void)grid.GetSelectedPaths(); });
+
+        std::printf("grid_load_ms: %.0f\n", load);
+        std::printf("sort_name_ms: %.0f\n", sortName);
+        std::printf("sort_size_ms: %.0f\n", sortSize);
+        std::printf("sort_ms: %.0f\n", std::max(sortName, sortSize));
+        std::printf("group_ext_ms: %.0f\n", groupExt);
+        std::printf("group_folder1_ms: %.0f\n", groupFolder1);
+        std::printf("group_ms: %.0f\n", std::max(groupExt, groupFolder1));
+        std::printf("expand_all_ms: %.0f\n", expand);
+        std::printf("fit_ms: %.0f\n", fit);
+        std::printf("selected_paths_ms: %.0f\n", selected);
+        std::fflush(stdout);
+    }
+
+    const QString root = BenchTree::ensure(parser.value(treeOption), parser.value(filesOption).toInt(),
+                                           parser.value(foldersOption).toInt());
+    if (root.isEmpty())
+        return 1;
+    findSeconds(root); // warm the cache
+    std::vector<double> walks;
+    std::vector<double> finds;
+    WalkFigures worst;
+    for (int run = 0; run < std::max(1, parser.value(runsOption).toInt()); ++run) {
+        const WalkFigures figures = walk(root, !qEnvironmentVariableIsSet("BENCH_NO_GRID"));
+        walks.push_back(figures.Seconds);
+        worst.MaxStallMs = std::max(worst.MaxStallMs, figures.MaxStallMs);
+        worst.FirstRowsMs = std::max(worst.FirstRowsMs, figures.FirstRowsMs);
+        worst.Rows = figures.Rows;
+        finds.push_back(findSeconds(root));
+    }
+    std::printf("walk_rows: %d\n", worst.Rows);
+    std::printf("max_stall_ms: %.0f\n", worst.MaxStallMs);
+    std::printf("first_rows_ms: %.0f\n", worst.FirstRowsMs);
+    std::printf("search_s: %.3f\n", median(walks));
+    std::printf("find_s: %.3f\n", median(finds));
+    std::printf("search_vs_find: %.2f\n", median(walks) / median(finds));
+    return 0;
+}

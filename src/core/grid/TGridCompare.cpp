@@ -1,0 +1,242 @@
+#include "TGridCompare.h"
+
+#include "TGridColumns.h"
+#include "filelist/NameSplit.h"
+#include "filelist/QorUtil.h"
+#include "filelist/TFileTable.h"
+#include "filelist/Utf8Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using C = TGridColumns::Column;
+
+// UTF-8 orders by code point; UTF-16 puts U+E000..U+FFFF after the supplementary planes.
+// Their lead bytes (0xEE, 0xEF) are moved above those of the supplementary planes.
+inline quint8 utf16Rank(quint8 byte)
+{
+    return (byte == 0xEE || byte == 0xEF) ? quint8(byte + 0x10) : byte;
+}
+
+int sign(qint64 a, qint64 b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+bool isTextField(int field)
+{
+    return field != TFileTable::FileSize && field != TFileTable::FileSizeKB
+           && field != TFileTable::IsFolder;
+}
+
+// The local stamp as one number that orders as its "yyyy/MM/dd hh:mm" text; -1 for none.
+qint64 minuteKey(qint64 seconds)
+{
+    const TLocalDateTime t = FileTimeToLocalDateTime(seconds);
+    if (t.Year < 0 || t.Year > 9999)
+        return -1;
+    return ((((qint64(t.Year) * 13 + t.Month) * 32 + t.Day) * 24 + t.Hour) * 60) + t.Minute;
+}
+
+} // namespace
+
+namespace TGridCompare {
+
+int compareText(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const auto *pa = reinterpret_cast<const quint8 *>(a.data());
+    const auto *pb = reinterpret_cast<const quint8 *>(b.data());
+    const int head = n > 0 ? std::memcmp(pa, pb, size_t(n)) : 0;
+    if (head == 0)
+        return sign(a.size(), b.size());
+    qsizetype i = 0;
+    while (pa[i] == pb[i])
+        ++i;
+    return utf16Rank(pa[i]) < utf16Rank(pb[i]) ? -1 : 1;
+}
+
+int TableViewDataControllerCompare(const TFileTable &Table, int R1, int R2, int Column,
+                                   const QVariant &V1, const QVariant &V2)
+{
+    const int field = TGridColumns::info(Column).Field;
+    QVariant A = V1;
+    QVariant B = V2;
+    bool F1 = false;
+    bool F2 = false;
+    if (Column == C::SizeKB) {
+        if (A.isNull())
+            A = -1;
+        if (B.isNull())
+            B = -1;
+    } else if (Column == C::FileName) {
+        F1 = R1 < Table.rowCount() && Table.value(R1, TFileTable::IsFolder).toBool();
+        F2 = R2 < Table.rowCount() && Table.value(R2, TFileTable::IsFolder).toBool();
+    }
+    const QVariant empty = isTextField(field) ? QVariant(QString()) : QVariant(0);
+    if (A.isNull())
+        A = empty;
+    if (B.isNull())
+        B = empty;
+    if (F1 != F2)
+        return F1 ? -1 : 1;
+
+    if (A.typeId() == QMetaType::QString && B.typeId() == QMetaType::QString) {
+        const int c = QString::compare(A.toString(), B.toString(), Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    bool okA = false;
+    bool okB = false;
+    const qint64 a = A.toLongLong(&okA);
+    const qint64 b = B.toLongLong(&okB);
+    if (!okA || !okB)
+        return 1; // not comparable
+    return a < b ? -1 : (a == b ? 0 : 1);
+}
+
+} // namespace TGridCompare
+
+// ---------------------------------------------------------------------------------------
+
+bool TGridSortKeys::isNumber(int column)
+{
+    return column == C::SizeKB || column == C::Size || column == C::IsFolder
+           || column == C::CreateDT || column == C::UpdateDT;
+}
+
+bool TGridSortKeys::derivesFromFolder(int column)
+{
+    return column == C::FolderName || (column >= C::Folder1 && column <= C::Folder9);
+}
+
+void TGridSortKeys::clear()
+{
+    m_lowerIndex.clear();
+    m_lowerNames.clear();
+    for (auto &texts : m_folderTexts)
+        texts.clear();
+}
+
+void TGridSortKeys::update()
+{
+    const int rows = m_table.rowCount();
+    m_lowerIndex.reserve(size_t(rows));
+    for (int row = int(m_lowerIndex.size()); row < rows; ++row) {
+        if (m_table.row(row).Flags & TFileTable::FlagWalkFolder) {
+            m_lowerIndex.push_back(qint32(m_lowerNames.size()));
+            m_lowerNames.push_back(m_table.text(row, TFileTable::FileName).toUtf8());
+        } else {
+            m_lowerIndex.push_back(-1);
+        }
+    }
+    const int folders = m_table.folderCount();
+    for (int folder = int(m_folderTexts[0].size()); folder < folders; ++folder) {
+        const QByteArray &rel = m_table.folder(folder).Rel;
+        QByteArray name = rel;
+        Utf8Text::cutToWidth(name, 0, 512);
+        m_folderTexts[0].push_back(name);
+        for (int level = 0; level < NameSplit::LevelLimit; ++level) {
+            QByteArray part;
+            NameSplit::appendColumn(rel, NameSplit::Kind::Level, level, part);
+            Utf8Text::cutToWidth(part, 0, 200);
+            m_folderTexts[1 + level].push_back(part);
+        }
+    }
+}
+
+QByteArrayView TGridSortKeys::text(int column, int row, QByteArray &scratch) const
+{
+    if (column == C::FileName) {
+        const qint32 lower = m_lowerIndex[size_t(row)];
+        return lower >= 0 ? QByteArrayView(m_lowerNames[size_t(lower)]) : m_table.name(row);
+    }
+    if (derivesFromFolder(column)) {
+        const int slot = column == C::FolderName ? 0 : 1 + column - C::Folder1;
+        return m_folderTexts[slot][m_table.row(row).FolderIndex];
+    }
+    scratch.clear();
+    m_table.appendText(row, TGridColumns::info(column).Field, scratch);
+    return scratch;
+}
+
+qint64 TGridSortKeys::number(int column, int row) const
+{
+    const TFileTable::Row &r = m_table.row(row);
+    const bool hasSize = r.Flags & TFileTable::FlagHasSize;
+    const bool folder = r.Flags & TFileTable::FlagIsFolder;
+    switch (column) {
+    case C::SizeKB:
+        return hasSize && !folder ? TFileTable::SizeToKB(r.Size) : -1;
+    case C::Size:
+        return hasSize ? r.Size : 0;
+    case C::IsFolder:
+        return folder ? 1 : 0;
+    case C::CreateDT:
+        return (r.Flags & TFileTable::FlagHasCreate) ? minuteKey(r.CreateTime) : -1;
+    case C::UpdateDT:
+        return (r.Flags & TFileTable::FlagHasUpdate) ? minuteKey(r.UpdateTime) : -1;
+    default:
+        return 0;
+    }
+}
+
+int TGridSortKeys::compare(int column, int r1, int r2) const
+{
+    if (r1 == r2)
+        return 0;
+    if (isNumber(column))
+        return sign(number(column, r1), number(column, r2));
+    if (column == C::FileName) {
+        const bool f1 = m_table.row(r1).Flags & TFileTable::FlagIsFolder;
+        const bool f2 = m_table.row(r2).Flags & TFileTable::FlagIsFolder;
+        if (f1 != f2)
+            return f1 ? -1 : 1;
+    } else if (derivesFromFolder(column) && m_table.row(r1).FolderIndex == m_table.row(r2).FolderIndex) {
+        return 0;
+    }
+    return TGridCompare::compareText(text(column, r1, m_scratch1), text(column, r2, m_scratch2));
+}
+
+// Text keys: bytes of the text in UTF-16 rank, then a byte that holds the count of bytes
+// left when they all fitted (so equal keys mean equal texts) and a larger value otherwise.
+// The file-name key starts with a byte that puts folders first.
+namespace {
+
+int roomAt(int column, int depth)
+{
+    return depth == 0 && column == C::FileName ? 6 : 7;
+}
+
+qsizetype offsetAt(int column, int depth)
+{
+    return depth == 0 ? 0 : roomAt(column, 0) + qsizetype(depth - 1) * 7;
+}
+
+} // namespace
+
+quint64 TGridSortKeys::textKey(QByteArrayView whole, int column, int depth, bool folder)
+{
+    const int room = roomAt(column, depth);
+    quint64 k = 0;
+    if (column == C::FileName && depth == 0)
+        k = folder ? 0 : 1;
+    const QByteArrayView t = whole.sliced(std::min(whole.size(), offsetAt(column, depth)));
+    for (int i = 0; i < room; ++i)
+        k = (k << 8) | (i < t.size() ? utf16Rank(quint8(t[i])) : 0);
+    return (k << 8) | quint64(t.size() <= room ? t.size() : room + 1);
+}
+
+quint64 TGridSortKeys::keyAt(int column, int row, int depth) const
+{
+    if (isNumber(column))
+        return quint64(number(column, row)) ^ (quint64(1) << 63);
+    return textKey(text(column, row, m_scratch1), column, depth,
+                   m_table.row(row).Flags & TFileTable::FlagIsFolder);
+}
+
+bool TGridSortKeys::keyIsExact(int column, quint64 key, int depth)
+{
+    return isNumber(column) || int(key & 0xFF) <= roomAt(column, depth);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "TGridColumns.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QVariant>
+
+#include <vector>
+
+class TFileTable;
+
+// How the grid orders two rows by one column.
+//
+// Folders rank below every file by size and before every file by name; texts compare
+// ordinally by UTF-16 code unit; an empty cell counts as the empty text or the number 0.
+namespace TGridCompare {
+
+// The comparison on cell values: negative, zero or positive; the view applies the
+// direction. R1 and R2 give the folder flag of the file-name column.
+int TableViewDataControllerCompare(const TFileTable &Table, int R1, int R2, int Column,
+                                   const QVariant &V1, const QVariant &V2);
+
+// UTF-8 texts ordered as their UTF-16 forms compare code unit by code unit.
+int compareText(QByteArrayView a, QByteArrayView b);
+
+} // namespace TGridCompare
+
+// The same comparison on the table's own storage, with an order-keeping 64-bit key per row
+// and column so that most comparisons of a sort need no text.
+class TGridSortKeys
+{
+public:
+    explicit TGridSortKeys(const TFileTable &table) : m_table(table) {}
+
+    // Catches the caches up with rows and folders appended since the last call.
+    void update();
+    void clear();
+
+    int compare(int column, int r1, int r2) const;
+    // key(a) < key(b) implies a sorts before b; equal keys decide nothing unless
+    // keyIsExact() says so for both rows.
+    quint64 key(int column, int row) const { return keyAt(column, row, 0); }
+    static bool keyIsExact(int column, quint64 key) { return keyIsExact(column, key, 0); }
+    // The key of the text's bytes after those of the keys at lower depths: rows whose keys
+    // agree up to a depth order by the key at the next one. Numbers have depth 0 only.
+    quint64 keyAt(int column, int row, int depth) const;
+    static bool keyIsExact(int column, quint64 key, int depth);
+    // The text that a column's keys come from, when it stays where it is until the next
+    // update (names and folder texts); empty otherwise. Its keys are textKey() of it.
+    static bool hasStableText(int column) { return column == TGridColumns::FileName || derivesFromFolder(column); }
+    QByteArrayView stableText(int column, int row) const { return text(column, row, m_scratch1); }
+    static quint64 textKey(QByteArrayView text, int column, int depth, bool folder);
+
+private:
+    QByteArrayView text(int column, int row, QByteArray &scratch) const;
+    qint64 number(int column, int row) const;
+    static bool isNumber(int column);
+    static bool derivesFromFolder(int column);
+
+    const TFileTable &m_table;
+    // Lower-cased names of the walk's folder rows (their shown name), by row.
+    std::vector<qint32> m_lowerIndex;
+    std::vector<QByteArray> m_lowerNames;
+    // The folder-level texts by folder: FolderName, then Folder1 to Folder9.
+    std::vector<QByteArray> m_folderTexts[10];
+    mutable QByteArray m_scratch1;
+    mutable QByteArray m_scratch2;
+};

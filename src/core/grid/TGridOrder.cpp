@@ -1,0 +1,270 @@
+#include "TGridOrder.h"
+
+#include "filelist/TFileTable.h"
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray FolderExt = QStringLiteral("フォルダ").toUtf8();
+
+} // namespace
+
+TGridOrder::TGridOrder(const TFileTable &table) : m_table(table), m_sortKeys(table)
+{
+}
+
+void TGridOrder::setKeys(const QList<SortKey> &grouping, const QList<SortKey> &sorting)
+{
+    m_grouping = grouping;
+    m_sorting = sorting;
+    m_keys = grouping;
+    for (const SortKey &key : sorting) {
+        const bool grouped = std::any_of(grouping.begin(), grouping.end(),
+                                         [&](const SortKey &g) { return g.Column == key.Column; });
+        if (!grouped)
+            m_keys.append(key);
+    }
+    m_keyValues.assign(size_t(m_keys.size()), {});
+}
+
+void TGridOrder::clear()
+{
+    m_sortKeys.clear();
+    for (auto &values : m_keyValues)
+        values.clear();
+    m_seenRows = 0;
+    m_rows.clear();
+    m_groups.clear();
+    m_levelBegin.assign(size_t(groupLevels()) + 1, 0);
+}
+
+bool TGridOrder::included(int row) const
+{
+    if (!m_hideFolderRows)
+        return true;
+    if (m_table.row(row).Flags & TFileTable::FlagWalkFolder)
+        return false;
+    m_scratch.clear();
+    m_table.appendText(row, TFileTable::FileExt, m_scratch);
+    return m_scratch != FolderExt;
+}
+
+void TGridOrder::updateKeys()
+{
+    m_sortKeys.update();
+    const int rows = m_table.rowCount();
+    for (int k = 0; k < m_keys.size(); ++k) {
+        std::vector<quint64> &values = m_keyValues[size_t(k)];
+        values.reserve(size_t(rows));
+        const int column = m_keys[k].Column;
+        // Rows of one folder stand together and share the folder's texts.
+        const bool byFolder = TFileTable::derivesFromFolder(TGridColumns::info(column).Field);
+        quint32 lastFolder = ~0u;
+        quint64 lastKey = 0;
+        for (int row = int(values.size()); row < rows; ++row) {
+            if (byFolder) {
+                const quint32 folder = m_table.row(row).FolderIndex;
+                if (folder != lastFolder) {
+                    lastFolder = folder;
+                    lastKey = m_sortKeys.key(column, row);
+                }
+                values.push_back(lastKey);
+            } else {
+                values.push_back(m_sortKeys.key(column, row));
+            }
+        }
+    }
+}
+
+bool TGridOrder::less(int r1, int r2) const
+{
+    for (int k = 0; k < m_keys.size(); ++k) {
+        const SortKey &key = m_keys[k];
+        const quint64 a = m_keyValues[size_t(k)][size_t(r1)];
+        const quint64 b = m_keyValues[size_t(k)][size_t(r2)];
+        if (a != b)
+            return key.Ascending ? a < b : b < a;
+        if (TGridSortKeys::keyIsExact(key.Column, a))
+            continue;
+        const int c = m_sortKeys.compare(key.Column, r1, r2);
+        if (c != 0)
+            return key.Ascending ? c < 0 : c > 0;
+    }
+    return r1 < r2;
+}
+
+void TGridOrder::setItemKey(Item &item, int keyIndex, int depth) const
+{
+    if (keyIndex == m_keys.size()) { // all keys tie: the order of appending
+        item.Key = quint64(item.Row);
+        return;
+    }
+    const SortKey &key = m_keys[keyIndex];
+    quint64 k;
+    if (depth == 0) {
+        k = m_keyValues[size_t(keyIndex)][size_t(item.Row)];
+        item.Text = nullptr;
+        if (TGridSortKeys::hasStableText(key.Column) && !TGridSortKeys::keyIsExact(key.Column, k, 0)) {
+            const QByteArrayView text = m_sortKeys.stableText(key.Column, item.Row);
+            item.Text = text.data();
+            item.Length = qint32(text.size());
+        }
+    } else if (item.Text) {
+        k = TGridSortKeys::textKey(QByteArrayView(item.Text, item.Length), key.Column, depth, false);
+    } else {
+        k = m_sortKeys.keyAt(key.Column, item.Row, depth);
+    }
+    item.Key = key.Ascending ? k : ~k;
+}
+
+// Sorts by one key (its part at `depth`) that travels with the row, so that the sort
+// touches one array; rows that tie go on to the next part of the text, or to the next key.
+// Long shared beginnings of names (dates, project codes) thus cost a pass each, not a
+// comparison of whole texts at every step of the sort.
+void TGridOrder::sortRun(Item *begin, Item *end, int keyIndex, int depth) const
+{
+    std::sort(begin, end, [](const Item &a, const Item &b) { return a.Key < b.Key; });
+    if (keyIndex == m_keys.size())
+        return;
+    const SortKey &key = m_keys[keyIndex];
+    for (Item *run = begin; run != end;) {
+        Item *next = run + 1;
+        while (next != end && next->Key == run->Key)
+            ++next;
+        if (next - run > 1) {
+            const quint64 k = key.Ascending ? run->Key : ~run->Key;
+            const bool exact = TGridSortKeys::keyIsExact(key.Column, k, depth);
+            const int nextKey = exact ? keyIndex + 1 : keyIndex;
+            const int nextDepth = exact ? 0 : depth + 1;
+            for (Item *item = run; item != next; ++item)
+                setItemKey(*item, nextKey, nextDepth);
+            sortRun(run, next, nextKey, nextDepth);
+        }
+        run = next;
+    }
+}
+
+void TGridOrder::sortRows(std::vector<int> &rows) const
+{
+    std::vector<Item> items(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        items[i].Row = rows[i];
+        setItemKey(items[i], 0, 0);
+    }
+    sortRun(items.data(), items.data() + items.size(), 0, 0);
+    for (size_t i = 0; i < items.size(); ++i)
+        rows[i] = items[i].Row;
+}
+
+void TGridOrder::rebuild()
+{
+    updateKeys();
+    m_seenRows = m_table.rowCount();
+    m_rows.clear();
+    m_rows.reserve(size_t(m_seenRows));
+    for (int row = 0; row < m_seenRows; ++row) {
+        if (included(row))
+            m_rows.push_back(row);
+    }
+    sortRows(m_rows);
+    buildGroups();
+}
+
+void TGridOrder::merge()
+{
+    const int rows = m_table.rowCount();
+    if (rows == m_seenRows)
+        return;
+    updateKeys();
+    std::vector<int> added;
+    for (int row = m_seenRows; row < rows; ++row) {
+        if (included(row))
+            added.push_back(row);
+    }
+    m_seenRows = rows;
+    if (added.empty())
+        return;
+    sortRows(added);
+
+    // The new rows are in order, so each one's place lies at or after the last one's.
+    std::vector<int> merged;
+    merged.reserve(m_rows.size() + added.size());
+    auto from = m_rows.begin();
+    for (int row : added) {
+        const auto at = std::upper_bound(from, m_rows.end(), row,
+                                         [this](int a, int b) { return less(a, b); });
+        merged.insert(merged.end(), from, at);
+        merged.push_back(row);
+        from = at;
+    }
+    merged.insert(merged.end(), from, m_rows.end());
+    m_rows.swap(merged);
+    buildGroups();
+}
+
+bool TGridOrder::sameGroup(int level, int r1, int r2) const
+{
+    const quint64 a = m_keyValues[size_t(level)][size_t(r1)];
+    if (a != m_keyValues[size_t(level)][size_t(r2)])
+        return false;
+    const int column = m_keys[level].Column;
+    return TGridSortKeys::keyIsExact(column, a) || m_sortKeys.compare(column, r1, r2) == 0;
+}
+
+void TGridOrder::buildGroups()
+{
+    m_groups.clear();
+    m_levelBegin.assign(1, 0);
+    const int levels = groupLevels();
+    if (levels == 0) {
+        m_levelBegin.push_back(0);
+        return;
+    }
+    auto split = [this](int level, int parent, int begin, int end) {
+        for (int at = begin; at < end;) {
+            int next = at + 1;
+            while (next < end && sameGroup(level, m_rows[size_t(at)], m_rows[size_t(next)]))
+                ++next;
+            Group group;
+            group.Begin = at;
+            group.End = next;
+            group.Parent = parent;
+            group.Level = level;
+            m_groups.push_back(group);
+            at = next;
+        }
+    };
+    split(0, -1, 0, int(m_rows.size()));
+    m_levelBegin.push_back(int(m_groups.size()));
+    for (int level = 1; level < levels; ++level) {
+        for (int parent = m_levelBegin[size_t(level - 1)]; parent < m_levelBegin[size_t(level)]; ++parent) {
+            const int first = int(m_groups.size());
+            split(level, parent, m_groups[size_t(parent)].Begin, m_groups[size_t(parent)].End);
+            m_groups[size_t(parent)].FirstChild = first;
+            m_groups[size_t(parent)].ChildCount = int(m_groups.size()) - first;
+        }
+        m_levelBegin.push_back(int(m_groups.size()));
+    }
+}
+
+int TGridOrder::positionOf(int tableRow) const
+{
+    if (tableRow < 0 || tableRow >= m_seenRows || !included(tableRow))
+        return -1;
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), tableRow,
+                                     [this](int a, int b) { return less(a, b); });
+    return (at != m_rows.end() && *at == tableRow) ? int(at - m_rows.begin()) : -1;
+}
+
+int TGridOrder::groupAt(int level, int position) const
+{
+    const auto first = m_groups.begin() + levelBegin(level);
+    const auto last = m_groups.begin() + levelBegin(level + 1);
+    auto at = std::upper_bound(first, last, position,
+                               [](int p, const Group &g) { return p < g.Begin; });
+    if (at == first)
+        return -1;
+    --at;
+    return position < at->End ? int(at - m_groups.begin()) : -1;
+}

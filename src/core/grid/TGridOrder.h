@@ -1,0 +1,94 @@
+#pragma once
+
+#include "TGridColumns.h"
+#include "TGridCompare.h"
+
+#include <QList>
+
+#include <vector>
+
+class TFileTable;
+
+// The rows of the grid in view order, and their groups.
+//
+// Grouped columns sort first, then the sort columns, then the order in which rows were
+// appended. Rows appended by a walk are merged into the order already built, so the work
+// per update grows with the new rows and a copy of the order, never with a full sort.
+class TGridOrder
+{
+public:
+    using SortKey = TGridColumns::SortKey;
+
+    // Groups of one level lie together, in view order; the children of a group have
+    // consecutive numbers.
+    struct Group
+    {
+        int Begin = 0; // positions in rows()
+        int End = 0;
+        int Parent = -1;
+        int FirstChild = -1;
+        int ChildCount = 0;
+        int Level = 0;
+    };
+
+    explicit TGridOrder(const TFileTable &table);
+
+    void setKeys(const QList<SortKey> &grouping, const QList<SortKey> &sorting);
+    const QList<SortKey> &grouping() const { return m_grouping; }
+    const QList<SortKey> &sorting() const { return m_sorting; }
+    // Leaves out the folder rows (the filter FileExt<>'フォルダ').
+    void setHideFolderRows(bool hide) { m_hideFolderRows = hide; }
+    bool hideFolderRows() const { return m_hideFolderRows; }
+
+    // Orders every row of the table anew.
+    void rebuild();
+    // Merges the rows appended since the last rebuild or merge.
+    void merge();
+    void clear();
+    // Table rows taken into the order so far.
+    int seenRows() const { return m_seenRows; }
+
+    const std::vector<int> &rows() const { return m_rows; }
+    int groupLevels() const { return int(m_grouping.size()); }
+    const std::vector<Group> &groups() const { return m_groups; }
+    // The first group of a level; levelBegin(groupLevels()) is the number of groups.
+    int levelBegin(int level) const { return m_levelBegin[size_t(level)]; }
+    int topGroupCount() const { return groupLevels() > 0 ? levelBegin(1) : 0; }
+
+    // Where a table row stands in rows(); -1 when it is filtered out or not yet merged.
+    int positionOf(int tableRow) const;
+    // The group of `level` that holds a position.
+    int groupAt(int level, int position) const;
+
+    bool less(int r1, int r2) const;
+    const TGridSortKeys &sortKeys() const { return m_sortKeys; }
+
+private:
+    bool included(int row) const;
+    void updateKeys();
+    struct Item
+    {
+        quint64 Key;
+        const char *Text; // the key's text when it stays put, to read deeper parts from
+        qint32 Length;
+        int Row;
+    };
+    void sortRows(std::vector<int> &rows) const;
+    void sortRun(Item *begin, Item *end, int keyIndex, int depth) const;
+    void setItemKey(Item &item, int keyIndex, int depth) const;
+    bool sameGroup(int level, int r1, int r2) const;
+    void buildGroups();
+
+    const TFileTable &m_table;
+    TGridSortKeys m_sortKeys;
+    QList<SortKey> m_grouping;
+    QList<SortKey> m_sorting;
+    QList<SortKey> m_keys;                    // grouping, then the sort columns not grouped
+    std::vector<std::vector<quint64>> m_keyValues; // by key, then table row
+    bool m_hideFolderRows = false;
+    int m_seenRows = 0;
+    std::vector<int> m_rows;
+    std::vector<Group> m_groups;
+    std::vector<int> m_levelBegin{0};
+    mutable QByteArray m_scratch;
+};

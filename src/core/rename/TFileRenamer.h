@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Renames one item within its folder, never over an existing item: with the kernel's
+// no-replace rename; where the file system refuses that flag, by a hard link to the new
+// name and removal of the old one; where it refuses both, by a check for the new name
+// immediately before a plain rename (a file created between the two can then be
+// replaced: this is the only window left). A change of letter case alone goes through a
+// temporary name, so it also works where the file system ignores case.
+class TFileRenamer
+{
+public:
+    // The strongest method the file system allows is used; a test may start lower.
+    enum class TMethod { NoReplace, LinkUnlink, CheckThenRename };
+
+    // Whether an item may be renamed to Name: not empty, not "." or "..", no "/" or NUL,
+    // at most 255 bytes in the file system's encoding.
+    static bool IsUsableName(QStringView Name);
+
+    // Renames PathName to NewFileName in the same folder. Returns the empty text on
+    // success, else the reason, for the user.
+    static QString Rename(const QString &PathName, const QString &NewFileName,
+                          TMethod Method = TMethod::NoReplace);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// One row of the wizard's rename table: a file and the name it is to get.
+struct TRenameRow
+{
+    int LineNo = 0;
+    QString PathName;
+    QString FileName;
+    QString NewFileName; // name only, extension included
+    QString Ext;         // kept for the table's layout; never filled
+    bool OkNg = false;   // true: the new name collides or is unusable, the row blocks execution
+};

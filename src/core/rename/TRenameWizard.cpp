@@ -1,0 +1,242 @@
+#include "rename/TRenameWizard.h"
+
+#include "rename/FileNameParts.h"
+#include "rename/SplitFileName.h"
+#include "rename/TFileRenamer.h"
+#include "rename/TFolderEntries.h"
+#include "text/TPastedTable.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+TRenameWizard::TRenameWizard(QObject *Parent)
+    : QObject(Parent), FFields(this), FRename(this), FStatusText(ExecutableText())
+{
+}
+
+TRenameWizard::~TRenameWizard() = default;
+
+QString TRenameWizard::ExecutableText()
+{
+    return QStringLiteral("実行できます");
+}
+
+QString TRenameWizard::DuplicateText()
+{
+    return QStringLiteral("ファイル名が重複するので実行できません(×印で確認できます)");
+}
+
+QString TRenameWizard::InvalidNameText()
+{
+    return QStringLiteral("使用できないファイル名があるので実行できません(×印で確認できます)");
+}
+
+QString TRenameWizard::DelimiterCaption()
+{
+    return QStringLiteral("_");
+}
+
+QString TRenameWizard::SlotCaption(int Slot) const
+{
+    return TPastedTable::FieldCaption(SlotField(Slot));
+}
+
+void TRenameWizard::SetSplitOptions(const TSplitOptions &Options)
+{
+    FSplitOptions = Options;
+    FToUpperVisible = Options.KanaNormalize;
+    AnalyzeFileNames();
+    Q_EMIT Changed();
+}
+
+void TRenameWizard::SetFileList(const QStringList &Paths)
+{
+    FFileList = Paths;
+    AnalyzeFileNames();
+    BuildRenameList();
+}
+
+void TRenameWizard::AnalyzeFileNames()
+{
+    FRename.Clear();
+    QList<TFieldsRow> Rows;
+    Rows.reserve(FFileList.size());
+    QStringList Parts;
+    for (int Index = 0; Index < FFileList.size(); ++Index) {
+        TFieldsRow Row;
+        Row.LineNo = Index;
+        Row.PathName = FFileList[Index];
+        Row.FileName = FileNameParts::FileName(Row.PathName).toString();
+        SplitFileName(FileNameParts::BaseName(Row.PathName).toString(), Parts, FSplitOptions);
+        const int Last = TFieldsRow::FieldCount - 1;
+        for (int Part = 0; Part < Parts.size(); ++Part) {
+            // Parts beyond the last field join it, whatever cut them.
+            if (Part <= Last)
+                Row.Fields[Part] = Parts[Part];
+            else
+                Row.Fields[Last] += u'_' + Parts[Part];
+        }
+        Rows.append(std::move(Row));
+    }
+    FFields.SetRows(std::move(Rows));
+}
+
+QString TRenameWizard::PasteText(const QString &Text)
+{
+    if (Text.isEmpty())
+        return TPastedTable::EmptyTextMessage();
+    const TPastedTable Table(Text);
+    const QString Missing = Table.CheckPastedColumns();
+    if (!Missing.isEmpty())
+        return Missing;
+    ApplyPastedRows(Table);
+    return {};
+}
+
+void TRenameWizard::ApplyPastedRows(const TPastedTable &Table)
+{
+    for (qsizetype Record = 0; Record < Table.RecordCount(); ++Record) {
+        const std::optional<int> Key = Table.LineNo(Record);
+        // Row r has LineNo r.
+        if (!Key || *Key < 0 || *Key >= FFields.RecordCount())
+            continue;
+        std::array<QString, TFieldsRow::FieldCount> Fields;
+        for (int Index = 1; Index <= TFieldsRow::FieldCount; ++Index)
+            Fields[Index - 1] = Table.Field(Record, Index);
+        FFields.SetFields(*Key, Fields);
+    }
+}
+
+void TRenameWizard::SetSlotChecked(int Slot, bool Checked)
+{
+    FSlotChecked.at(Slot - 1) = Checked;
+    BuildRenameList();
+}
+
+void TRenameWizard::SetDelimiterChecked(int Delimiter, bool Checked)
+{
+    FDelimiterChecked.at(Delimiter - 1) = Checked;
+    BuildRenameList();
+}
+
+void TRenameWizard::UpdateFieldSlots()
+{
+    // The count only ever climbs one field at a time: a row with Field3 but no Field2
+    // does not raise it past 1.
+    int Count = 1;
+    for (int Row = 0; Row < FFields.RecordCount(); ++Row) {
+        for (int Field = 2; Field <= TFieldsRow::FieldCount; ++Field) {
+            if (Count == Field - 1 && !FFields.Field(Row, Field).isEmpty())
+                Count = Field;
+        }
+    }
+    FFieldCount = Count;
+    BuildRenameList();
+}
+
+void TRenameWizard::FieldColumnsMoved(const QList<int> &VisibleFieldOrder)
+{
+    for (int Position = 0; Position < VisibleFieldOrder.size() && Position < SlotCount; ++Position) {
+        const int Field = VisibleFieldOrder[Position];
+        if (Field >= 1 && Field <= TFieldsRow::FieldCount)
+            FSlotField[Position] = Field;
+    }
+    BuildRenameList();
+}
+
+QString TRenameWizard::ComposeNewName(int Row) const
+{
+    QString Name;
+    for (int Slot = 1; Slot <= SlotCount; ++Slot) {
+        if (SlotChecked(Slot))
+            Name += FFields.Field(Row, SlotField(Slot));
+        if (Slot < SlotCount && DelimiterChecked(Slot))
+            Name += DelimiterCaption();
+    }
+    while (Name.endsWith(u'_'))
+        Name.chop(1);
+    return Name;
+}
+
+void TRenameWizard::BuildRenameList()
+{
+    TFolderEntries Entries;
+    QSet<QString> Seen;
+    Seen.reserve(FFields.RecordCount());
+    bool Duplicate = false;
+    bool Invalid = false;
+
+    QList<TRenameRow> Rows;
+    Rows.reserve(FFields.RecordCount());
+    for (int Index = 0; Index < FFields.RecordCount(); ++Index) {
+        const TFieldsRow &Fields = FFields.Row(Index);
+        TRenameRow Row;
+        Row.LineNo = Fields.LineNo;
+        Row.PathName = Fields.PathName;
+        Row.FileName = Fields.FileName;
+        Row.NewFileName = ComposeNewName(Index) + FileNameParts::Extension(Fields.PathName).toString();
+
+        // Names compare without regard to the case of A–Z, so a change of case alone is
+        // no collision.
+        const QString Folded = TFolderEntries::FoldCase(Row.NewFileName);
+        if (Folded == TFolderEntries::FoldCase(Row.FileName)) {
+            Row.OkNg = false;
+        } else if (!TFileRenamer::IsUsableName(Row.NewFileName)) {
+            Row.OkNg = Invalid = true;
+        } else {
+            QString Folder = FileNameParts::Folder(Fields.PathName).toString();
+            if (Folder.isEmpty())
+                Folder = QStringLiteral(".");
+            Row.OkNg = Entries.HasFile(Folder, Row.NewFileName) || Seen.contains(Folded);
+            Duplicate = Duplicate || Row.OkNg;
+        }
+        Seen.insert(Folded);
+        Rows.append(std::move(Row));
+    }
+    FRename.SetRows(std::move(Rows));
+
+    FExecuteEnabled = !Duplicate && !Invalid;
+    FStatusText = Duplicate ? DuplicateText() : Invalid ? InvalidNameText() : ExecutableText();
+    Q_EMIT Changed();
+}
+
+void TRenameWizard::SetNewFileName(int Row, const QString &Name)
+{
+    FRename.SetNewFileName(Row, Name);
+}
+
+TRenameResults TRenameWizard::Execute()
+{
+    if (!FExecuteEnabled)
+        return {};
+    const int Count = FRename.RecordCount();
+    TRenameResults Results(Count);
+
+    // Deeper paths first: an item inside a listed folder is renamed while its path still
+    // holds, before the folder's own rename.
+    QList<int> Order(Count);
+    std::iota(Order.begin(), Order.end(), 0);
+    QList<qsizetype> Depth(Count);
+    for (int Index = 0; Index < Count; ++Index)
+        Depth[Index] = FRename.Row(Index).PathName.count(u'/');
+    std::stable_sort(Order.begin(), Order.end(),
+                     [&](int Left, int Right) { return Depth[Left] > Depth[Right]; });
+
+    for (const int Index : Order) {
+        const TRenameRow &Row = FRename.Row(Index);
+        TRenameResult &Result = Results[Index];
+        Result.LineNo = Row.LineNo;
+        Result.PathName = Row.PathName;
+        Result.NewFileName = Row.NewFileName;
+        if (FileNameParts::FileName(Row.PathName) == Row.NewFileName) {
+            Result.Outcome = TRenameResult::TOutcome::Unchanged;
+            continue;
+        }
+        Result.Reason = TFileRenamer::Rename(Row.PathName, Row.NewFileName);
+        Result.Outcome = Result.Reason.isEmpty() ? TRenameResult::TOutcome::Renamed
+                                                 : TRenameResult::TOutcome::Failed;
+    }
+    return Results;
+}

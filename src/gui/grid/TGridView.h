@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QTreeView>
+
+class QMimeData;
+class TGridModel;
+
+// The grid's rows: group rows across the whole width with their expander, whole-row
+// selection, dragging the selected items out, and files dropped onto it.
+class TGridView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit TGridView(TGridModel *model, QWidget *parent = nullptr);
+
+    TGridModel *gridModel() const { return m_model; }
+    // The exact paths of the selected data rows, in the order they stand in the grid.
+    QList<QByteArray> selectedPaths() const;
+    // Whether each position of the grid's order (groups expanded) is a selected data row.
+    std::vector<bool> selectedPositions() const;
+    // What a drag of the selection carries: the items as URIs and as text; null for none.
+    QMimeData *dragData() const;
+
+Q_SIGNALS:
+    void rowDoubleClicked(const QByteArray &path, bool isFolder);
+    void contextMenuRequested(const QPoint &globalPos);
+    void deleteKeyPressed();
+    void filesDropped(const QList<QByteArray> &paths);
+
+protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QRect expanderRect(const QModelIndex &group, const QRect &row) const;
+    std::vector<int> selectedDataPositions() const;
+
+    TGridModel *m_model;
+};

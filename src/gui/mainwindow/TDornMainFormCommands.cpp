@@ -1,0 +1,108 @@
+// The main window's commands on the grid's rows: open, context menu, delete, rename,
+// export, and the network locations.
+
+#include "TDornMainForm.h"
+
+#include "commands/DeleteToRecycleBin.h"
+#include "commands/ExportToXls.h"
+#include "commands/ItemProp.h"
+#include "commands/TMenuTargets.h"
+#include "desktop/IDesktop.h"
+#include "dialogs/ShowException.h"
+#include "filelist/TdmFileList.h"
+#include "grid/TFileGrid.h"
+#include "mounts/NetworkDriveDialogs.h"
+#include "rename/TDorRenameForm.h"
+#include "shell/TAddressBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <unistd.h>
+
+void TDornMainForm::TableViewDblClick(const QByteArray &Path, bool IsFolder)
+{
+    if (IsFolder) {
+        ShellComboBox->SetPath(QFile::decodeName(Path));
+        return;
+    }
+    // Asked on the native bytes, so a name that is not UTF-8 is still this very file.
+    if (::access(Path.constData(), F_OK) != 0)
+        return;
+    QPointer<TDornMainForm> self(this);
+    IDesktop::Instance().OpenWithDefault(Path, [self, Path](const QString &error) {
+        if (!error.isEmpty() && self)
+            QMessageBox::warning(self, QStringLiteral("開く"),
+                                 QStringLiteral("「%1」を開けませんでした。\n%2").arg(QFile::decodeName(Path), error));
+    });
+}
+
+void TDornMainForm::TableViewMouseDown(const QList<QByteArray> &Paths, const QPoint &Pos)
+{
+    bool rename = false;
+    if (Paths.size() == 1) {
+        ItemProp::ShowItemContextMenu(Paths.first(), this, Pos, rename);
+    } else if (Paths.size() > 1) {
+        const TMenuTargets targets = TMenuTargets::For(Paths, QFile::encodeName(CurrentFolder()));
+        ItemProp::ShowFolderItemsContextMenu(targets.BaseFolder, targets.Names, this, Pos, rename);
+    }
+    if (rename)
+        actRenameWizard->trigger();
+}
+
+void TDornMainForm::actDeleteExecute()
+{
+    DeleteToRecycleBin(Grid->GetSelectedPaths(), true, this);
+}
+
+void TDornMainForm::actRenameWizardExecute()
+{
+    dmFileList->StopScan();
+    QStringList paths;
+    for (const QByteArray &path : Grid->GetSelectedPaths())
+        paths.append(QFile::decodeName(path));
+    if (TDorRenameForm::Execute(paths, this))
+        actRefreshExecute();
+}
+
+void TDornMainForm::ExportGrid(bool SelectedOnly)
+{
+    const TFileGrid::TExport table = Grid->ExportTable(SelectedOnly);
+    QString path;
+    try {
+        path = ExportToXls(QStringLiteral("ファイル一覧"), table.Header, table.Rows);
+    } catch (...) {
+        ShowException(std::current_exception(), this);
+        return;
+    }
+    IDesktop::Instance().OpenWithDefault(QFile::encodeName(path), [](const QString &) {});
+}
+
+void TDornMainForm::actExportToXLSExecute()
+{
+    if (!IsGridActive())
+        SwitchView(QStringLiteral("ext"), true);
+    ExportGrid(false);
+}
+
+void TDornMainForm::actExportSelectedToXLSExecute()
+{
+    ExportGrid(true);
+}
+
+void TDornMainForm::actAddNetworkConnectionExecute()
+{
+    const QString folder = ShowNetworkConnectDialog(this);
+    if (!folder.isEmpty())
+        ShellComboBox->SetPath(folder);
+}
+
+void TDornMainForm::actCancelNetworkConnectionExecute()
+{
+    const QString folder = ShowNetworkDisconnectDialog(this);
+    // The folder shown is gone with its location.
+    if (!folder.isEmpty() && (CurrentFolder() == folder || CurrentFolder().startsWith(folder + QLatin1Char('/'))))
+        ShellComboBox->SetPath(QDir::homePath());
+}

@@ -1,0 +1,329 @@
+// The window's commands on the grid's rows: double-click, export, and the commands that
+// must do nothing without a selection.
+
+#include "desktop/IDesktop.h"
+#include "filelist/TdmFileList.h"
+#include "grid/TFileGrid.h"
+#include "grid/TGridView.h"
+#include "index/TdmClient.h"
+#include "mainwindow/TDornMainForm.h"
+#include "shell/TAddressBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Records the files the commands open instead of starting programs.
+class TOpenRecorder : public IDesktop
+{
+public:
+    void OpenWithDefault(const QByteArray &path, TDesktopOpener::TDone done) override
+    {
+        Opened << path;
+        done(QString());
+    }
+    QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
+    bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return false; }
+    TTrashOutcome MoveToTrash(const QByteArray &path) override
+    {
+        Trashed << path;
+        return {path, true, QString()};
+    }
+    bool DeletePermanently(const QByteArray &, QString *) override { return false; }
+
+    QList<QByteArray> Opened;
+    QList<QByteArray> Trashed;
+};
+
+void touch(const QString &path, int bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+}
+
+// Every sheet's rows as xlrd reads them: [[kind, value], ...] per cell.
+QJsonArray readSheets(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(XLRD_READER), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object().value(QStringLiteral("sheets")).toArray();
+}
+
+// Closes the next modal dialog and keeps its text; nothing is kept when none opens.
+class TModalCatcher : public QObject
+{
+public:
+    TModalCatcher()
+    {
+        QTimer::singleShot(0, this, [this] { poll(); });
+    }
+    bool Seen = false;
+    QString Text;
+
+private:
+    void poll()
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            Seen = true;
+            Text = box->text();
+            box->reject();
+        } else if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            Seen = true;
+            dialog->reject();
+        } else if (++m_polls < 50) {
+            QTimer::singleShot(10, this, [this] { poll(); });
+        }
+    }
+    int m_polls = 0;
+};
+
+} // namespace
+
+class TestGridCommands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void doubleClickFolder();
+    void doubleClickFile_data();
+    void doubleClickFile();
+    void exportFromStandardPage();
+    void exportSelection();
+    void exportGrouped();
+    void renameFromContextMenu();
+    void exportFailure();
+    void nothingSelected_data();
+    void nothingSelected();
+
+private:
+    QAction *action(const char *name) const { return m_window->findChild<QAction *>(QString::fromLatin1(name)); }
+    TFileGrid *grid() const { return m_window->findChild<TFileGrid *>(QStringLiteral("Grid")); }
+    QString shownPage() const
+    {
+        return m_window->findChild<QStackedWidget *>(QStringLiteral("MainPageControl"))->currentWidget()->objectName();
+    }
+    void listAllLevels();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_temp;
+    TOpenRecorder *m_desktop = nullptr;
+    std::unique_ptr<TdmFileList> m_fileList;
+    std::unique_ptr<TdmClient> m_client;
+    std::unique_ptr<TDornMainForm> m_window;
+};
+
+void TestGridCommands::init()
+{
+    // root/ a.txt (10 bytes)  b.txt (2000 bytes)  sub/ deep/ c.txt
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_temp = std::make_unique<QTemporaryDir>();
+    QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("sub/deep")));
+    touch(root.filePath(QStringLiteral("a.txt")), 10);
+    touch(root.filePath(QStringLiteral("b.txt")), 2000);
+    touch(root.filePath(QStringLiteral("sub/deep/c.txt")), 1);
+    // Exports go to a temporary folder of the test's own.
+    qputenv("TMPDIR", QFile::encodeName(m_temp->path()));
+
+    auto desktop = std::make_unique<TOpenRecorder>();
+    m_desktop = desktop.get();
+    IDesktop::SetInstance(std::move(desktop));
+    m_fileList = std::make_unique<TdmFileList>();
+    m_client = std::make_unique<TdmClient>();
+    m_window = std::make_unique<TDornMainForm>(m_fileList.get(), m_client.get(), QStringList{m_dir->path()});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestGridCommands::cleanup()
+{
+    m_window.reset();
+    m_fileList.reset();
+    IDesktop::SetInstance(nullptr);
+    qunsetenv("TMPDIR");
+}
+
+void TestGridCommands::listAllLevels()
+{
+    action("actIncludeAllDepth")->trigger();
+    QTRY_VERIFY(!m_fileList->IsScanning());
+}
+
+void TestGridCommands::doubleClickFolder()
+{
+    listAllLevels();
+    const QString deep = m_dir->filePath(QStringLiteral("sub/deep"));
+    Q_EMIT grid()->RowDoubleClicked(QFile::encodeName(deep), true);
+    QCOMPARE(m_window->findChild<TAddressBox *>(QStringLiteral("ShellComboBox"))->Path(), deep);
+    QCOMPARE(shownPage(), QStringLiteral("ListTabSheet"));
+    QVERIFY(m_desktop->Opened.isEmpty());
+}
+
+void TestGridCommands::doubleClickFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("existing file") << "a.txt" << true;
+    QTest::newRow("file deleted meanwhile") << "gone.txt" << false;
+}
+
+void TestGridCommands::doubleClickFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, opened);
+    listAllLevels();
+    const QByteArray path = QFile::encodeName(m_dir->filePath(name));
+    Q_EMIT grid()->RowDoubleClicked(path, false);
+    QCOMPARE(m_desktop->Opened, opened ? QList<QByteArray>{path} : QList<QByteArray>{});
+    QCOMPARE(shownPage(), QStringLiteral("GridTabSheet"));
+}
+
+void TestGridCommands::exportFromStandardPage()
+{
+    QCOMPARE(shownPage(), QStringLiteral("ListTabSheet"));
+    action("actExportToXLS")->trigger();
+    QCOMPARE(shownPage(), QStringLiteral("GridTabSheet"));
+    QCOMPARE(m_desktop->Opened.size(), 1);
+    const QString path = QFile::decodeName(m_desktop->Opened.first());
+    QCOMPARE(QFileInfo(path).absolutePath(), m_temp->path());
+    QVERIFY(QFileInfo(path).fileName().startsWith(QLatin1Char('~')));
+    QVERIFY(path.endsWith(QLatin1String(".xls")));
+
+    // The current folder's own items, as the grid shows them, header first.
+    const TFileGrid::TExport shown = grid()->ExportTable(false);
+    QCOMPARE(shown.Rows.size(), 3);
+    const QJsonArray sheets = readSheets(path);
+    QCOMPARE(sheets.size(), 1);
+    const QJsonArray rows = sheets.at(0).toObject().value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 1 + shown.Rows.size());
+    for (int column = 0; column < shown.Header.size(); ++column)
+        QCOMPARE(rows.at(0).toArray().at(column).toArray().at(1).toString(), shown.Header.at(column));
+    for (int row = 0; row < shown.Rows.size(); ++row) {
+        const QJsonArray cells = rows.at(row + 1).toArray();
+        for (int column = 0; column < shown.Header.size(); ++column) {
+            const QVariant value = shown.Rows.at(row).value(column);
+            const QJsonArray cell = cells.at(column).toArray();
+            if (value.isNull() || value.toString().isEmpty())
+                QCOMPARE(cell.at(0).toString(), QStringLiteral("e"));
+            else if (value.typeId() == QMetaType::QString)
+                QCOMPARE(cell.at(1).toString(), value.toString());
+            else
+                QCOMPARE(cell.at(1).toDouble(), value.toDouble());
+        }
+    }
+
+    // A second export is a second file; the first stays.
+    action("actExportToXLS")->trigger();
+    QCOMPARE(m_desktop->Opened.size(), 2);
+    QVERIFY(m_desktop->Opened.at(0) != m_desktop->Opened.at(1));
+    QVERIFY(QFile::exists(path));
+}
+
+void TestGridCommands::exportSelection()
+{
+    listAllLevels();
+    TGridView *view = grid()->View();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCOMPARE(grid()->GetSelectedPaths().size(), 1);
+    action("actExportSelectedToXLS")->trigger();
+    QCOMPARE(m_desktop->Opened.size(), 1);
+    const QJsonArray sheets = readSheets(QFile::decodeName(m_desktop->Opened.first()));
+    QCOMPARE(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray().size(), 2);
+}
+
+void TestGridCommands::exportGrouped()
+{
+    listAllLevels();
+    grid()->SetGrouping({{TGridColumns::FileExt, true}});
+    action("actExportToXLS")->trigger();
+    QCOMPARE(m_desktop->Opened.size(), 1);
+    const TFileGrid::TExport shown = grid()->ExportTable(false);
+    const QJsonArray rows =
+        readSheets(QFile::decodeName(m_desktop->Opened.first())).at(0).toObject().value(QStringLiteral("rows")).toArray();
+    // A group row for the folders and one for txt, each followed by its rows.
+    QCOMPARE(shown.Rows.size(), 2 + 5);
+    QCOMPARE(rows.size(), 1 + shown.Rows.size());
+    for (int row = 0; row < shown.Rows.size(); ++row)
+        QCOMPARE(rows.at(row + 1).toArray().at(0).toArray().at(1).toVariant().toString(),
+                 shown.Rows.at(row).value(0).toString());
+}
+
+// The menu's rename is the window's rename wizard, over the selection.
+void TestGridCommands::renameFromContextMenu()
+{
+    listAllLevels();
+    TGridView *view = grid()->View();
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QList<QByteArray> paths = grid()->GetSelectedPaths();
+    QCOMPARE(paths.size(), 1);
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        menu->setActiveAction(menu->findChild<QAction *>(QStringLiteral("rename")));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QString wizardTitle;
+    QTimer::singleShot(50, [&wizardTitle] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            wizardTitle = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    Q_EMIT grid()->ContextMenuRequested(paths, QPoint(100, 100));
+    QTRY_COMPARE(wizardTitle, QStringLiteral("ファイル名変更"));
+}
+
+void TestGridCommands::exportFailure()
+{
+    qputenv("TMPDIR", QFile::encodeName(m_dir->filePath(QStringLiteral("no such folder"))));
+    TModalCatcher catcher;
+    action("actExportToXLS")->trigger();
+    QVERIFY(m_desktop->Opened.isEmpty());
+    QTRY_VERIFY(catcher.Seen);
+    QVERIFY2(!catcher.Text.isEmpty(), "the error is told");
+}
+
+void TestGridCommands::nothingSelected_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("delete") << "actDelete";
+    QTest::newRow("rename") << "actRenameWizard";
+}
+
+void TestGridCommands::nothingSelected()
+{
+    QFETCH(QString, command);
+    listAllLevels();
+    grid()->View()->clearSelection();
+    TModalCatcher catcher;
+    action(command.toLatin1().constData())->trigger();
+    QTest::qWait(100);
+    QVERIFY(!catcher.Seen);
+    QVERIFY(m_desktop->Trashed.isEmpty());
+}
+
+QTEST_MAIN(TestGridCommands)
+#include "test_grid_commands.moc"
