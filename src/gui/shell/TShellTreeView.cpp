@@ -19,7 +19,6 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole;
 constexpr int PopulatedRole = Qt::UserRole + 1;
-constexpr int PlaceRole = Qt::UserRole + 2; // a top node of the places, read again on a refresh
 
 QString userRuntimeFolder()
 {
@@ -112,9 +111,7 @@ QTreeWidgetItem *TShellTreeView::AddFolderItem(QTreeWidgetItem *parent, const QS
 
 void TShellTreeView::AddPlace(const QString &path, const QString &name, const QString &iconName)
 {
-    QTreeWidgetItem *item = AddFolderItem(nullptr, path, name,
-                                          QIcon::fromTheme(iconName, QIcon::fromTheme(QStringLiteral("folder"))));
-    item->setData(0, PlaceRole, true);
+    AddFolderItem(nullptr, path, name, QIcon::fromTheme(iconName, QIcon::fromTheme(QStringLiteral("folder"))));
 }
 
 void TShellTreeView::RootAtPlaces()
@@ -127,31 +124,51 @@ void TShellTreeView::RefreshPlaces()
 {
     if (m_rootedAtFolder)
         return;
-    const QString selected = SelectedPath();
-    m_browsing = true;
-    m_renaming = nullptr;
-    clear();
+    struct TPlace
+    {
+        QString Path, Name, IconName;
+    };
+    QList<TPlace> places;
     const QString home = QDir::homePath();
-    AddPlace(home, QStringLiteral("ホーム"), QStringLiteral("user-home"));
+    places.append({home, QStringLiteral("ホーム"), QStringLiteral("user-home")});
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (desktop != home && QFileInfo(desktop).isDir())
-        AddPlace(desktop, QStringLiteral("デスクトップ"), QStringLiteral("user-desktop"));
-    AddPlace(QStringLiteral("/"), QStringLiteral("ファイルシステム"), QStringLiteral("drive-harddisk"));
+        places.append({desktop, QStringLiteral("デスクトップ"), QStringLiteral("user-desktop")});
+    places.append({QStringLiteral("/"), QStringLiteral("ファイルシステム"), QStringLiteral("drive-harddisk")});
 
     const QStringList watched = m_mountWatcher->directories();
     if (!watched.isEmpty())
         m_mountWatcher->removePaths(watched);
     for (const QString &folder : mountFolders()) {
         QDir dir(folder);
-        if (!dir.exists())
+        if (!dir.exists()) {
+            // Made with the first mount: its parent tells when.
+            const QString parent = QFileInfo(folder).path();
+            if (QFileInfo(parent).isDir())
+                m_mountWatcher->addPath(parent);
             continue;
+        }
         m_mountWatcher->addPath(folder);
         const bool network = folder.endsWith(QLatin1String("/gvfs"));
         for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            AddPlace(dir.filePath(entry), network ? networkLocationName(entry) : entry,
-                     network ? QStringLiteral("folder-remote") : QStringLiteral("drive-removable-media"));
+            places.append({dir.filePath(entry), network ? networkLocationName(entry) : entry,
+                           network ? QStringLiteral("folder-remote") : QStringLiteral("drive-removable-media")});
         }
     }
+
+    // Unchanged places keep the nodes the user opened.
+    QStringList paths;
+    for (const TPlace &place : places)
+        paths << place.Path;
+    if (paths == TopFolders())
+        return;
+
+    const QString selected = SelectedPath();
+    m_browsing = true;
+    m_renaming = nullptr;
+    clear();
+    for (const TPlace &place : places)
+        AddPlace(place.Path, place.Name, place.IconName);
     m_browsing = false;
     if (!selected.isEmpty())
         BrowseTo(selected);

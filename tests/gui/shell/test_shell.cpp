@@ -171,6 +171,11 @@ void TestShell::treeBrowsesTo()
     QCOMPARE(tree.TopFolders().value(0), QDir::homePath());
     tree.BrowseTo(path(QStringLiteral("a")));
     QCOMPARE(tree.SelectedPath(), path(QStringLiteral("a")));
+    // Reading the places again changes nothing while they stay the same.
+    QTreeWidgetItem *selected = tree.currentItem();
+    tree.RefreshPlaces();
+    QCOMPARE(tree.currentItem(), selected);
+    QVERIFY(selected->parent()->isExpanded());
 }
 
 void TestShell::treeReportsOnlyUserChoices()
