@@ -7,6 +7,7 @@
 
 #include "dialogs/TDornApplication.h"
 #include "filelist/TdmFileList.h"
+#include "icons/TRk3FileIconMgr.h"
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     chooseIconTheme();
     chooseJapaneseFont();
 
+    // The file type pictures live from here to the end of the process; the theme is set.
+    FileIcons();
     TdmFileList dmFileList;
     TdmClient dmClient;
     TDornMainForm DornMainForm(&dmFileList, &dmClient, QApplication::arguments().mid(1));

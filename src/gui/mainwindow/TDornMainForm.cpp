@@ -921,7 +921,7 @@ void TDornMainForm::StdViewRadioButtonClick()
 }
 
 // ---------------------------------------------------------------------------------------
-// Commands carried out elsewhere
+// Product information
 
 void TDornMainForm::actAboutExecute()
 {

@@ -1,5 +1,6 @@
 #include "TAddressBox.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QEvent>
@@ -36,6 +37,8 @@ void TAddressBox::SetPath(const QString &Path)
 {
     m_path = Path;
     setEditText(Path);
+    // A completion list left open would take the next keys.
+    lineEdit()->completer()->popup()->hide();
     Q_EMIT PathChanged(Path);
 }
 

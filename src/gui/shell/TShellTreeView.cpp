@@ -8,6 +8,7 @@
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QIcon>
+#include <QTreeWidgetItemIterator>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole;
 constexpr int PopulatedRole = Qt::UserRole + 1;
-constexpr int PlaceRole = Qt::UserRole + 2; // a top node of the places, read again on a refresh
 
 QString userRuntimeFolder()
 {
@@ -62,7 +62,9 @@ bool isBelow(const QString &path, const QString &top)
 } // namespace
 
 TShellTreeView::TShellTreeView(QWidget *parent)
-    : QTreeWidget(parent), m_mountWatcher(new QFileSystemWatcher(this))
+    : QTreeWidget(parent),
+      m_mountWatcher(new QFileSystemWatcher(this)),
+      m_folderWatcher(new QFileSystemWatcher(this))
 {
     setColumnCount(1);
     setHeaderLabels({QStringLiteral("フォルダ")});
@@ -80,10 +82,12 @@ TShellTreeView::TShellTreeView(QWidget *parent)
     connect(this, &QTreeWidget::itemChanged, this, &TShellTreeView::RenameEdited);
     connect(m_mountWatcher, &QFileSystemWatcher::directoryChanged, this,
             &TShellTreeView::RefreshPlaces);
+    connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &TShellTreeView::FolderContentChanged);
 }
 
-QTreeWidgetItem *TShellTreeView::AddFolderItem(QTreeWidgetItem *parent, const QString &path,
-                                               const QString &name, const QIcon &icon)
+QTreeWidgetItem *TShellTreeView::NewFolderItem(const QString &path, const QString &name,
+                                               const QIcon &icon)
 {
     auto *item = new QTreeWidgetItem(QStringList{name});
     item->setData(0, PathRole, path);
@@ -91,6 +95,13 @@ QTreeWidgetItem *TShellTreeView::AddFolderItem(QTreeWidgetItem *parent, const QS
     item->setToolTip(0, path);
     // Whether a folder has sub-folders is known once it is read.
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+QTreeWidgetItem *TShellTreeView::AddFolderItem(QTreeWidgetItem *parent, const QString &path,
+                                               const QString &name, const QIcon &icon)
+{
+    QTreeWidgetItem *item = NewFolderItem(path, name, icon);
     if (parent)
         parent->addChild(item);
     else
@@ -100,9 +111,7 @@ QTreeWidgetItem *TShellTreeView::AddFolderItem(QTreeWidgetItem *parent, const QS
 
 void TShellTreeView::AddPlace(const QString &path, const QString &name, const QString &iconName)
 {
-    QTreeWidgetItem *item = AddFolderItem(nullptr, path, name,
-                                          QIcon::fromTheme(iconName, QIcon::fromTheme(QStringLiteral("folder"))));
-    item->setData(0, PlaceRole, true);
+    AddFolderItem(nullptr, path, name, QIcon::fromTheme(iconName, QIcon::fromTheme(QStringLiteral("folder"))));
 }
 
 void TShellTreeView::RootAtPlaces()
@@ -115,31 +124,51 @@ void TShellTreeView::RefreshPlaces()
 {
     if (m_rootedAtFolder)
         return;
-    const QString selected = SelectedPath();
-    m_browsing = true;
-    m_renaming = nullptr;
-    clear();
+    struct TPlace
+    {
+        QString Path, Name, IconName;
+    };
+    QList<TPlace> places;
     const QString home = QDir::homePath();
-    AddPlace(home, QStringLiteral("ホーム"), QStringLiteral("user-home"));
+    places.append({home, QStringLiteral("ホーム"), QStringLiteral("user-home")});
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (desktop != home && QFileInfo(desktop).isDir())
-        AddPlace(desktop, QStringLiteral("デスクトップ"), QStringLiteral("user-desktop"));
-    AddPlace(QStringLiteral("/"), QStringLiteral("ファイルシステム"), QStringLiteral("drive-harddisk"));
+        places.append({desktop, QStringLiteral("デスクトップ"), QStringLiteral("user-desktop")});
+    places.append({QStringLiteral("/"), QStringLiteral("ファイルシステム"), QStringLiteral("drive-harddisk")});
 
     const QStringList watched = m_mountWatcher->directories();
     if (!watched.isEmpty())
         m_mountWatcher->removePaths(watched);
     for (const QString &folder : mountFolders()) {
         QDir dir(folder);
-        if (!dir.exists())
+        if (!dir.exists()) {
+            // Made with the first mount: its parent tells when.
+            const QString parent = QFileInfo(folder).path();
+            if (QFileInfo(parent).isDir())
+                m_mountWatcher->addPath(parent);
             continue;
+        }
         m_mountWatcher->addPath(folder);
         const bool network = folder.endsWith(QLatin1String("/gvfs"));
         for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            AddPlace(dir.filePath(entry), network ? networkLocationName(entry) : entry,
-                     network ? QStringLiteral("folder-remote") : QStringLiteral("drive-removable-media"));
+            places.append({dir.filePath(entry), network ? networkLocationName(entry) : entry,
+                           network ? QStringLiteral("folder-remote") : QStringLiteral("drive-removable-media")});
         }
     }
+
+    // Unchanged places keep the nodes the user opened.
+    QStringList paths;
+    for (const TPlace &place : places)
+        paths << place.Path;
+    if (paths == TopFolders())
+        return;
+
+    const QString selected = SelectedPath();
+    m_browsing = true;
+    m_renaming = nullptr;
+    clear();
+    for (const TPlace &place : places)
+        AddPlace(place.Path, place.Name, place.IconName);
     m_browsing = false;
     if (!selected.isEmpty())
         BrowseTo(selected);
@@ -177,6 +206,48 @@ void TShellTreeView::Populate(QTreeWidgetItem *item)
     for (const QString &name : names)
         AddFolderItem(item, dir.filePath(name), name, icon);
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    m_folderWatcher->addPath(dir.path());
+}
+
+void TShellTreeView::FolderContentChanged(const QString &path)
+{
+    const QDir dir(path);
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if ((*it)->data(0, PathRole).toString() == path && (*it)->data(0, PopulatedRole).toBool())
+            nodes << *it;
+    }
+    const bool wasBrowsing = m_browsing;
+    m_browsing = true;
+    for (QTreeWidgetItem *node : nodes) {
+        for (int i = node->childCount() - 1; i >= 0; --i) {
+            const QString name = node->child(i)->text(0);
+            // A hidden folder keeps its node while it exists: the user went there.
+            if (names.contains(name) || QFileInfo(dir.filePath(name)).isDir())
+                continue;
+            QTreeWidgetItem *gone = node->takeChild(i);
+            for (QTreeWidgetItem *up = m_renaming; up; up = up->parent()) {
+                if (up == gone)
+                    m_renaming = nullptr;
+            }
+            delete gone;
+        }
+        int at = 0;
+        for (const QString &name : names) {
+            while (at < node->childCount()
+                   && QString::localeAwareCompare(node->child(at)->text(0).toLower(), name.toLower()) < 0)
+                ++at;
+            if (at < node->childCount() && node->child(at)->text(0) == name) {
+                ++at;
+                continue;
+            }
+            node->insertChild(at++, NewFolderItem(dir.filePath(name), name,
+                                                  QIcon::fromTheme(QStringLiteral("folder"))));
+        }
+    }
+    m_browsing = wasBrowsing;
 }
 
 QTreeWidgetItem *TShellTreeView::TopItemFor(const QString &path) const

@@ -6,7 +6,7 @@ class QFileSystemWatcher;
 
 // The folder tree. Its top nodes are the places a user starts from (home, desktop, the
 // file system and the mounted volumes), or one given folder. Sub-folders are read when a
-// node opens.
+// node opens, and follow the changes on the disk from then on.
 class TShellTreeView : public QTreeWidget
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ Q_SIGNALS:
     void FolderSelected(const QString &Path);
 
 private:
+    static QTreeWidgetItem *NewFolderItem(const QString &path, const QString &name, const QIcon &icon);
     QTreeWidgetItem *AddFolderItem(QTreeWidgetItem *parent, const QString &path,
                                    const QString &name, const QIcon &icon);
     void AddPlace(const QString &path, const QString &name, const QString &iconName);
@@ -40,9 +41,12 @@ private:
     QTreeWidgetItem *TopItemFor(const QString &path) const;
     void ShowMenu(const QPoint &pos);
     void RenameEdited(QTreeWidgetItem *item);
+    // Brings the read nodes of Path in line with the folders there now.
+    void FolderContentChanged(const QString &path);
 
     bool m_rootedAtFolder = false;
     bool m_browsing = false;
     QTreeWidgetItem *m_renaming = nullptr;
     QFileSystemWatcher *m_mountWatcher;
+    QFileSystemWatcher *m_folderWatcher; // the folders whose nodes have been read
 };

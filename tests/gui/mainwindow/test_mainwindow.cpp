@@ -504,11 +504,16 @@ void TestMainWindow::escapeStopsWalk()
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QVERIFY(!extendedPageShows());
 
-    action("actIncludeAllDepth")->trigger();
-    QVERIFY(m_fileList->IsScanning());
-    QTest::keyClick(child<QLineEdit>("KeyWordEdit1"), Qt::Key_Escape);
-    QVERIFY(!m_fileList->IsScanning());
-    QVERIFY(extendedPageShows());
+    // Wherever the focus is: the listing gives it to the grid.
+    for (bool inKeywordBox : {true, false}) {
+        action("actIncludeAllDepth")->trigger();
+        QVERIFY(m_fileList->IsScanning());
+        QWidget *focus = inKeywordBox ? child<QLineEdit>("KeyWordEdit1") : QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY2(!m_fileList->IsScanning(), focus->metaObject()->className());
+        QVERIFY(extendedPageShows());
+    }
 }
 
 void TestMainWindow::addressBoxClicks()

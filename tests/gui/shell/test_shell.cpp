@@ -48,6 +48,7 @@ private Q_SLOTS:
     void thumbnailsArriveLater();
     void treeBrowsesTo();
     void treeReportsOnlyUserChoices();
+    void treeFollowsTheDisk();
     void addressBoxEntries_data();
     void addressBoxEntries();
     void folderBarTakesDroppedFolders();
@@ -170,6 +171,11 @@ void TestShell::treeBrowsesTo()
     QCOMPARE(tree.TopFolders().value(0), QDir::homePath());
     tree.BrowseTo(path(QStringLiteral("a")));
     QCOMPARE(tree.SelectedPath(), path(QStringLiteral("a")));
+    // Reading the places again changes nothing while they stay the same.
+    QTreeWidgetItem *selected = tree.currentItem();
+    tree.RefreshPlaces();
+    QCOMPARE(tree.currentItem(), selected);
+    QVERIFY(selected->parent()->isExpanded());
 }
 
 void TestShell::treeReportsOnlyUserChoices()
@@ -182,6 +188,30 @@ void TestShell::treeReportsOnlyUserChoices()
     tree.setCurrentItem(tree.topLevelItem(0)->child(1)); // as a click does
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.at(0).at(0).toString(), path(QStringLiteral("b")));
+}
+
+void TestShell::treeFollowsTheDisk()
+{
+    TShellTreeView tree;
+    tree.RootAtFolder(m_dir->path());
+    tree.BrowseTo(path(QStringLiteral("b")));
+    QTreeWidgetItem *top = tree.topLevelItem(0);
+    auto names = [top] {
+        QStringList list;
+        for (int i = 0; i < top->childCount(); ++i)
+            list << top->child(i)->text(0);
+        return list;
+    };
+    QCOMPARE(names(), (QStringList{"a", "b"}));
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("ab")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("報告書")));
+    QTRY_COMPARE(names(), (QStringList{"a", "ab", "b", "報告書"}));
+    QCOMPARE(tree.SelectedPath(), path(QStringLiteral("b"))); // the selection stays
+
+    QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("a/a1")));
+    QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("a")));
+    QTRY_COMPARE(names(), (QStringList{"ab", "b", "報告書"}));
 }
 
 void TestShell::addressBoxEntries_data()
