@@ -23,6 +23,7 @@ using C = TGridColumns::Column;
 constexpr int FitSample = 1000;
 constexpr int CellPadding = 8;
 constexpr int SortArrowRoom = 20;
+constexpr int PictureRoom = 20; // the folder picture of the folder and level headers
 constexpr int NameColumnMax = 300;
 constexpr int NamePictureRoom = 18;
 constexpr int DefaultWidth = 64;
@@ -179,7 +180,8 @@ void TFileGrid::prepareMeasuring()
     m_widths = std::make_unique<TTextWidths>(m_widthsFont);
     const QFontMetrics metrics(m_headerFont);
     for (int column = 0; column < C::Count; ++column)
-        m_headerWidths[size_t(column)] = metrics.horizontalAdvance(TGridColumns::caption(column)) + CellPadding + SortArrowRoom;
+        m_headerWidths[size_t(column)] = metrics.horizontalAdvance(TGridColumns::caption(column)) + CellPadding + SortArrowRoom
+                                         + (TGridColumns::info(column).Split && column < C::Field1 ? PictureRoom : 0);
 }
 
 int TFileGrid::contentWidth(int column, const std::vector<int> &rows)
