@@ -159,7 +159,11 @@ WalkFigures walk(const QString &root, bool withGrid)
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        maxStall = std::max(maxStall, msSince(sinceTurn));
+        const double gap = msSince(sinceTurn);
+        if (gap > 40 && qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "stall %.0f ms at %d rows, %.0f ms into the walk\n", gap,
+                         list.cdsFiles().rowCount(), msSince(clock));
+        maxStall = std::max(maxStall, gap);
         sinceTurn.restart();
     });
 
