@@ -3,6 +3,12 @@
 // handlers as the window.
 //
 //   bench_grid [--rows N] [--files N] [--folders M] [--runs R] [--tree DIR]
+//
+// The walk is a search for "_" (every name of the tree holds one) at all depths, timed
+// from its start to the finished notification, against find on the same tree.
+// To see where a walk's time goes: BENCH_SKIP=s, u and/or f leaves out the status texts,
+// UpdateGridColumns or FitColumns of every step; BENCH_NO_GRID=1 hides the grid and runs
+// no handler; BENCH_TRACE=1 names every turn of the event loop longer than 40 ms.
 
 #include "BenchTree.h"
 #include "filelist/QorUtil.h"
