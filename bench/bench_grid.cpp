@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -51,7 +52,7 @@ void settle()
 }
 
 // A million rows in the shape of a walk: folders of fifty items below five levels.
-void fillTable(TdmFileList &list, int rows)
+void fillTable(TdmFileList &list, int rows, const std::function<void()> &folderDone = {})
 {
     TFileTable &table = list.cdsFiles();
     QRandomGenerator random(7);
@@ -81,6 +82,8 @@ void fillTable(TdmFileList &list, int rows)
                 table.appendRow(row, BenchTree::fileName(made, random));
             }
         }
+        if (folderDone)
+            folderDone();
     }
     list.SearchResult()->SetMaxFolderIndex(8);
     list.SearchResult()->SetMaxFieldIndex(4);
@@ -265,6 +268,32 @@ int main(int argc, char *argv[])
         std::printf("expand_all_ms: %.0f\n", expand);
         std::printf("fit_ms: %.0f\n", fit);
         std::printf("selected_paths_ms: %.0f\n", selected);
+        std::fflush(stdout);
+    }
+
+    {
+        // A walk of a million rows without the disk: folders of fifty rows appended one
+        // per turn of the event loop, through the window's handlers.
+        TdmFileList list;
+        TFileGrid grid(&list);
+        grid.resize(1200, 800);
+        grid.show();
+        settle();
+        QElapsedTimer turn;
+        QElapsedTimer total;
+        double worst = 0;
+        total.start();
+        turn.start();
+        fillTable(list, parser.value(rowsOption).toInt(), [&] {
+            list.dSrc()->TableAppended();
+            grid.UpdateGridColumns(true, true);
+            grid.FitColumns();
+            QApplication::processEvents();
+            worst = std::max(worst, msSince(turn));
+            turn.restart();
+        });
+        std::printf("append_walk_s: %.3f\n", msSince(total) / 1000);
+        std::printf("append_max_stall_ms: %.0f\n", worst);
         std::fflush(stdout);
     }
 

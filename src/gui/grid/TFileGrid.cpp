@@ -86,6 +86,11 @@ TFileGrid::TFileGrid(TdmFileList *fileList, QWidget *parent)
             Q_EMIT ContextMenuRequested(paths, pos);
     });
     connect(m_view, &TGridView::filesDropped, this, &TFileGrid::showDroppedFiles);
+    connect(m_model, &TGridModel::rowsMerged, this, [this] {
+        if (m_fitOnMerge)
+            FitColumns();
+        m_fitOnMerge = false;
+    });
 
     for (int column = 0; column < C::Count; ++column) {
         const TGridColumns::Info &info = TGridColumns::info(column);
@@ -216,11 +221,12 @@ void TFileGrid::applyFit(int column)
     m_fitted[size_t(column)] = width;
 }
 
-// Only the rows appended since the last fit are measured, so a walk's steps cost what
-// they add.
+// Only the rows shown since the last fit are measured, so a walk's steps cost what they
+// add; rows the grid holds back until its next update are measured when they show.
 void TFileGrid::FitColumns()
 {
-    const int rows = m_fileList->cdsFiles().rowCount();
+    m_fitOnMerge = true;
+    const int rows = m_model->order().seenRows();
     if (rows < m_measuredRows) {
         m_content.fill(0);
         m_measuredRows = 0;
