@@ -289,7 +289,10 @@ int main(int argc, char *argv[])
             grid.UpdateGridColumns(true, true);
             grid.FitColumns();
             QApplication::processEvents();
-            worst = std::max(worst, msSince(turn));
+            const double gap = msSince(turn);
+            if (gap > 40 && qEnvironmentVariableIsSet("BENCH_TRACE"))
+                std::fprintf(stderr, "append stall %.0f ms at %d rows\n", gap, list.cdsFiles().rowCount());
+            worst = std::max(worst, gap);
             turn.restart();
         });
         std::printf("append_walk_s: %.3f\n", msSince(total) / 1000);
