@@ -3,6 +3,12 @@
 // handlers as the window.
 //
 //   bench_grid [--rows N] [--files N] [--folders M] [--runs R] [--tree DIR]
+//
+// The walk is a search for "_" (every name of the tree holds one) at all depths, timed
+// from its start to the finished notification, against find on the same tree.
+// To see where a walk's time goes: BENCH_SKIP=s, u and/or f leaves out the status texts,
+// UpdateGridColumns or FitColumns of every step; BENCH_NO_GRID=1 hides the grid and runs
+// no handler; BENCH_TRACE=1 names every turn of the event loop longer than 40 ms.
 
 #include "BenchTree.h"
 #include "filelist/QorUtil.h"
@@ -25,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -45,7 +52,7 @@ void settle()
 }
 
 // A million rows in the shape of a walk: folders of fifty items below five levels.
-void fillTable(TdmFileList &list, int rows)
+void fillTable(TdmFileList &list, int rows, const std::function<void()> &folderDone = {})
 {
     TFileTable &table = list.cdsFiles();
     QRandomGenerator random(7);
@@ -75,6 +82,8 @@ void fillTable(TdmFileList &list, int rows)
                 table.appendRow(row, BenchTree::fileName(made, random));
             }
         }
+        if (folderDone)
+            folderDone();
     }
     list.SearchResult()->SetMaxFolderIndex(8);
     list.SearchResult()->SetMaxFieldIndex(4);
@@ -159,7 +168,11 @@ WalkFigures walk(const QString &root, bool withGrid)
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        maxStall = std::max(maxStall, msSince(sinceTurn));
+        const double gap = msSince(sinceTurn);
+        if (gap > 40 && qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "stall %.0f ms at %d rows, %.0f ms into the walk\n", gap,
+                         list.cdsFiles().rowCount(), msSince(clock));
+        maxStall = std::max(maxStall, gap);
         sinceTurn.restart();
     });
 
@@ -255,6 +268,35 @@ int main(int argc, char *argv[])
         std::printf("expand_all_ms: %.0f\n", expand);
         std::printf("fit_ms: %.0f\n", fit);
         std::printf("selected_paths_ms: %.0f\n", selected);
+        std::fflush(stdout);
+    }
+
+    {
+        // A walk of a million rows without the disk: folders of fifty rows appended one
+        // per turn of the event loop, through the window's handlers.
+        TdmFileList list;
+        TFileGrid grid(&list);
+        grid.resize(1200, 800);
+        grid.show();
+        settle();
+        QElapsedTimer turn;
+        QElapsedTimer total;
+        double worst = 0;
+        total.start();
+        turn.start();
+        fillTable(list, parser.value(rowsOption).toInt(), [&] {
+            list.dSrc()->TableAppended();
+            grid.UpdateGridColumns(true, true);
+            grid.FitColumns();
+            QApplication::processEvents();
+            const double gap = msSince(turn);
+            if (gap > 40 && qEnvironmentVariableIsSet("BENCH_TRACE"))
+                std::fprintf(stderr, "append stall %.0f ms at %d rows\n", gap, list.cdsFiles().rowCount());
+            worst = std::max(worst, gap);
+            turn.restart();
+        });
+        std::printf("append_walk_s: %.3f\n", msSince(total) / 1000);
+        std::printf("append_max_stall_ms: %.0f\n", worst);
         std::fflush(stdout);
     }
 

@@ -122,7 +122,7 @@ void TGridSortKeys::clear()
 void TGridSortKeys::update()
 {
     const int rows = m_table.rowCount();
-    m_lowerIndex.reserve(size_t(rows));
+    growFor(m_lowerIndex, rows);
     for (int row = int(m_lowerIndex.size()); row < rows; ++row) {
         if (m_table.row(row).Flags & TFileTable::FlagWalkFolder) {
             m_lowerIndex.push_back(qint32(m_lowerNames.size()));

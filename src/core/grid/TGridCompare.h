@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QVariant>
 
+#include <algorithm>
 #include <vector>
 
 class TFileTable;
@@ -25,6 +26,14 @@ int TableViewDataControllerCompare(const TFileTable &Table, int R1, int R2, int 
 int compareText(QByteArrayView a, QByteArrayView b);
 
 } // namespace TGridCompare
+
+// Room for `size` items, growing by half at least: a walk grows the tables a little at a
+// time, and an exact reserve would copy them whole at every step.
+template <typename T> void growFor(std::vector<T> &items, int size)
+{
+    if (items.capacity() < size_t(size))
+        items.reserve(std::max(size_t(size), items.capacity() + items.capacity() / 2));
+}
 
 // The same comparison on the table's own storage, with an order-keeping 64-bit key per row
 // and column so that most comparisons of a sort need no text.

@@ -307,10 +307,19 @@ template <typename F> void TGridModel::relayout(F change)
         }
     }
     change();
+    // Many held rows (a large selection) are found through a table of positions.
+    std::vector<int> positions;
+    if (where.size() > 64) {
+        positions.assign(size_t(m_table.rowCount()), -1);
+        for (size_t at = 0; at < m_order.rows().size(); ++at)
+            positions[size_t(m_order.rows()[at])] = int(at);
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (const Where &w : where) {
-        const int at = m_order.positionOf(w.TableRow);
+        const int at = w.TableRow < 0 ? -1
+                       : positions.empty() ? m_order.positionOf(w.TableRow)
+                                           : (size_t(w.TableRow) < positions.size() ? positions[size_t(w.TableRow)] : -1);
         if (at < 0) {
             after.append(QModelIndex());
         } else if (w.Level < 0) {

@@ -56,7 +56,7 @@ void TGridOrder::updateKeys()
     const int rows = m_table.rowCount();
     for (int k = 0; k < m_keys.size(); ++k) {
         std::vector<quint64> &values = m_keyValues[size_t(k)];
-        values.reserve(size_t(rows));
+        growFor(values, rows);
         const int column = m_keys[k].Column;
         // Rows of one folder stand together and share the folder's texts.
         const bool byFolder = TFileTable::derivesFromFolder(TGridColumns::info(column).Field);

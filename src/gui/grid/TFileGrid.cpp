@@ -23,6 +23,7 @@ using C = TGridColumns::Column;
 constexpr int FitSample = 1000;
 constexpr int CellPadding = 8;
 constexpr int SortArrowRoom = 20;
+constexpr int PictureRoom = 20; // the folder picture of the folder and level headers
 constexpr int NameColumnMax = 300;
 constexpr int NamePictureRoom = 18;
 constexpr int DefaultWidth = 64;
@@ -85,6 +86,11 @@ TFileGrid::TFileGrid(TdmFileList *fileList, QWidget *parent)
             Q_EMIT ContextMenuRequested(paths, pos);
     });
     connect(m_view, &TGridView::filesDropped, this, &TFileGrid::showDroppedFiles);
+    connect(m_model, &TGridModel::rowsMerged, this, [this] {
+        if (m_fitOnMerge)
+            FitColumns();
+        m_fitOnMerge = false;
+    });
 
     for (int column = 0; column < C::Count; ++column) {
         const TGridColumns::Info &info = TGridColumns::info(column);
@@ -179,7 +185,8 @@ void TFileGrid::prepareMeasuring()
     m_widths = std::make_unique<TTextWidths>(m_widthsFont);
     const QFontMetrics metrics(m_headerFont);
     for (int column = 0; column < C::Count; ++column)
-        m_headerWidths[size_t(column)] = metrics.horizontalAdvance(TGridColumns::caption(column)) + CellPadding + SortArrowRoom;
+        m_headerWidths[size_t(column)] = metrics.horizontalAdvance(TGridColumns::caption(column)) + CellPadding + SortArrowRoom
+                                         + (TGridColumns::info(column).Split && column < C::Field1 ? PictureRoom : 0);
 }
 
 int TFileGrid::contentWidth(int column, const std::vector<int> &rows)
@@ -214,11 +221,12 @@ void TFileGrid::applyFit(int column)
     m_fitted[size_t(column)] = width;
 }
 
-// Only the rows appended since the last fit are measured, so a walk's steps cost what
-// they add.
+// Only the rows shown since the last fit are measured, so a walk's steps cost what they
+// add; rows the grid holds back until its next update are measured when they show.
 void TFileGrid::FitColumns()
 {
-    const int rows = m_fileList->cdsFiles().rowCount();
+    m_fitOnMerge = true;
+    const int rows = m_model->order().seenRows();
     if (rows < m_measuredRows) {
         m_content.fill(0);
         m_measuredRows = 0;

@@ -109,6 +109,7 @@ private:
     std::array<int, TGridColumns::Count> m_content{};  // widest cell measured so far
     std::array<int, TGridColumns::Count> m_fitted{};   // the width the last fit gave
     int m_measuredRows = 0;
+    bool m_fitOnMerge = false; // a fit was asked for since the grid last took in rows
     std::unique_ptr<TTextWidths> m_widths;
     QFont m_widthsFont;
     QFont m_headerFont;

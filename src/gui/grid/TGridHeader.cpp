@@ -1,5 +1,7 @@
 #include "TGridHeader.h"
 
+#include "icons/TRk3FileIconMgr.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -38,7 +40,9 @@ void drawSortArrow(QPainter *painter, const QRect &section, bool ascending, cons
 
 } // namespace
 
-TGridHeader::TGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+TGridHeader::TGridHeader(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent),
+      m_folderPicture(QPixmap::fromImage(FileIcons().GetFileIcon(QString(), true)))
 {
     setSectionsMovable(true);
     setSectionsClickable(true);
@@ -64,6 +68,15 @@ void TGridHeader::setSortKeys(const QList<TGridColumns::SortKey> &keys)
         return;
     m_sortKeys = keys;
     viewport()->update();
+}
+
+// The folder and level columns carry a folder picture.
+void TGridHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    if (logicalIndex == TGridColumns::FolderName
+        || (logicalIndex >= TGridColumns::Folder1 && logicalIndex <= TGridColumns::Folder9))
+        option->icon = m_folderPicture;
 }
 
 void TGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

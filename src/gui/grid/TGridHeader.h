@@ -3,6 +3,7 @@
 #include "grid/TGridColumns.h"
 
 #include <QHeaderView>
+#include <QIcon>
 
 // The grid's column headers: several sort columns with their arrows, dragging a header up
 // into the group-by box, taking a grouped column back, and the menu of columns.
@@ -26,6 +27,7 @@ Q_SIGNALS:
     void columnVisibilityChosen(int column, bool visible);
 
 protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -39,6 +41,7 @@ private:
     void startColumnDrag(int column);
 
     QList<TGridColumns::SortKey> m_sortKeys;
+    QIcon m_folderPicture;
     QPoint m_pressPos;
     int m_pressed = -1;
     bool m_clickSwallowed = false;

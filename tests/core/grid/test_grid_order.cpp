@@ -341,6 +341,25 @@ void TestGridOrder::modelKeepsRowsAcrossMerge()
     QCOMPARE(txtGroup.data().toString(), QStringLiteral("拡張子 : txt (2件)"));
     QCOMPARE(mRow.row(), 1);
     QCOMPARE(mRow.data().toString(), QStringLiteral("m.txt"));
+
+    // Many held rows (a large selection) stay on their items too.
+    model.setGrouping({});
+    QList<Item> many;
+    for (int i = 0; i < 150; ++i)
+        many.append({QStringLiteral("f%1.txt").arg(i * 7 % 150, 3, 10, QLatin1Char('0')), 1});
+    addItems(list, many);
+    model.flush();
+    QList<QPersistentModelIndex> held;
+    for (int row = 0; row < model.rowCount(); ++row)
+        held.append(model.index(row, C::FileName));
+    addItems(list, {{"e.txt", 1}, {"f075b.txt", 1}});
+    model.flush();
+    QCOMPARE(model.rowCount(), held.size() + 2);
+    for (const QPersistentModelIndex &index : held)
+        QCOMPARE(model.data(index, TGridModel::ExactPathRole).toByteArray(), "/r/" + index.data().toString().toUtf8());
+    QCOMPARE(held.first().data().toString(), QStringLiteral("a.txt"));
+    QCOMPARE(held.first().row(), 0);
+    QCOMPARE(held.last().row(), model.rowCount() - 1);
 }
 
 QTEST_GUILESS_MAIN(TestGridOrder)

@@ -382,6 +382,17 @@ void TestGrid::fitColumns()
     list.ClearList();
     grid.FitColumns();
     QCOMPARE(grid.Header()->sectionSize(C::FileName), emptyName);
+
+    // Rows held back until the grid's next update are measured when they show.
+    grid.Model()->setUpdateInterval(60000);
+    addItems(list, {"a.txt"});
+    grid.FitColumns();
+    const int shortName = grid.Header()->sectionSize(C::FileName);
+    addItems(list, {QString(100, QLatin1Char('w')) + ".txt"});
+    grid.FitColumns();
+    QCOMPARE(grid.Header()->sectionSize(C::FileName), shortName);
+    grid.Model()->flush();
+    QVERIFY(grid.Header()->sectionSize(C::FileName) > shortName);
 }
 
 // The name cell of the focused selected row is white on gray 128, of other selected rows
