@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
@@ -36,7 +38,8 @@ TShellListView::TShellListView(QWidget *parent)
       m_proxy(new TShellItemModel(this)),
       m_stack(new QStackedLayout(this)),
       m_listView(new QListView(this)),
-      m_detailsView(new QTreeView(this))
+      m_detailsView(new QTreeView(this)),
+      m_missing(new QLabel(this))
 {
     m_files = NewModel();
     m_proxy->SetFileSystemModel(m_files);
@@ -60,6 +63,10 @@ TShellListView::TShellListView(QWidget *parent)
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_listView);
     m_stack->addWidget(m_detailsView);
+    m_missing->setAlignment(Qt::AlignCenter);
+    m_missing->setAutoFillBackground(true);
+    m_missing->setBackgroundRole(QPalette::Base);
+    m_stack->addWidget(m_missing);
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_listView),
                                     static_cast<QAbstractItemView *>(m_detailsView)}) {
@@ -85,6 +92,7 @@ QFileSystemModel *TShellListView::NewModel()
 
 void TShellListView::SetViewStyle(TViewStyle Style)
 {
+    const bool hadFocus = CurrentView()->hasFocus();
     m_style = Style;
     m_proxy->SetThumbnails(Style == vsThumbnail, ThumbnailSize);
     switch (Style) {
@@ -115,11 +123,20 @@ void TShellListView::SetViewStyle(TViewStyle Style)
     }
     if (Style != vsReport)
         m_listView->doItemsLayout(); // places laid out for the former style go
-    QWidget *shown = Style == vsReport ? static_cast<QWidget *>(m_detailsView) : m_listView;
-    const bool hadFocus = CurrentView()->hasFocus();
-    m_stack->setCurrentWidget(shown);
+    ShowPage();
     if (hadFocus)
-        shown->setFocus();
+        CurrentView()->setFocus();
+}
+
+void TShellListView::ShowPage()
+{
+    // The model has nothing to show for a folder that is not there: it would show "/".
+    if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) {
+        m_missing->setText(QStringLiteral("フォルダ「%1」が見つかりません。").arg(m_folder));
+        m_stack->setCurrentWidget(m_missing);
+        return;
+    }
+    m_stack->setCurrentWidget(CurrentView());
 }
 
 QAbstractItemView *TShellListView::CurrentView() const
@@ -139,6 +156,7 @@ void TShellListView::BrowseTo(const QString &Folder)
     m_folder = QDir::cleanPath(Folder);
     m_files->setRootPath(m_folder);
     SetRootIndex();
+    ShowPage();
 }
 
 void TShellListView::Refresh()

@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QFileSystemModel;
+class QLabel;
 class QListView;
 class QStackedLayout;
 class QTreeView;
@@ -43,12 +44,14 @@ private:
     void ItemActivated(const QModelIndex &index);
     void ShowMenu(QAbstractItemView *view, const QPoint &pos);
     void SetRootIndex();
+    void ShowPage();
 
     QFileSystemModel *m_files;
     TShellItemModel *m_proxy;
     QStackedLayout *m_stack;
     QListView *m_listView; // large icons, list and thumbnails
     QTreeView *m_detailsView;
+    QLabel *m_missing; // in place of the items of a folder that is not there
     TViewStyle m_style = vsReport;
     QString m_folder;
 };

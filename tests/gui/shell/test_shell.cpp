@@ -317,6 +317,12 @@ void TestShell::shellListOpensFolders()
         QCOMPARE(list.CurrentView()->model()->rowCount(list.CurrentView()->rootIndex()), 3);
     }
 
+    // A folder that is gone shows no items, not those of another folder.
+    list.BrowseTo(path(QStringLiteral("gone")));
+    QVERIFY(!list.CurrentView()->isVisibleTo(&list));
+    list.BrowseTo(m_dir->path());
+    QVERIFY(list.CurrentView()->isVisibleTo(&list));
+
     // A refresh reads the folder again.
     QFile later(path(QStringLiteral("later.txt")));
     QVERIFY(later.open(QIODevice::WriteOnly));
