@@ -337,38 +337,54 @@ void TGridModel::setSorting(const QList<SortKey> &sorting)
 {
     if (sorting == m_order.sorting())
         return;
+    const int seen = m_order.seenRows();
     relayout([&] {
         m_order.setKeys(m_order.grouping(), sorting);
         m_order.rebuild();
     });
+    rebuilt(seen);
 }
 
 void TGridModel::setGrouping(const QList<SortKey> &grouping)
 {
     if (grouping == m_order.grouping())
         return;
+    const int seen = m_order.seenRows();
     beginResetModel();
     m_order.setKeys(grouping, m_order.sorting());
     m_order.rebuild();
     endResetModel();
+    rebuilt(seen);
 }
 
 void TGridModel::setHideFolderRows(bool hide)
 {
     if (hide == m_order.hideFolderRows())
         return;
+    const int seen = m_order.seenRows();
     beginResetModel();
     m_order.setHideFolderRows(hide);
     m_order.rebuild();
     endResetModel();
+    rebuilt(seen);
+}
+
+// A rebuild during a walk takes in the rows waiting for the next update: they are shown.
+void TGridModel::rebuilt(int seenBefore)
+{
+    if (m_order.seenRows() <= seenBefore)
+        return;
+    m_updateTimer.stop();
+    m_sinceUpdate.restart();
+    Q_EMIT rowsMerged();
 }
 
 void TGridModel::flush()
 {
     m_updateTimer.stop();
-    m_sinceUpdate.restart();
     if (m_order.seenRows() == m_table.rowCount())
         return;
+    m_sinceUpdate.restart();
     if (m_order.seenRows() > m_table.rowCount()) { // emptied behind our back
         sourceAboutToReset();
         sourceReset();

@@ -86,6 +86,7 @@ private:
     static constexpr quintptr GroupBit = quintptr(1) << (sizeof(quintptr) * 8 - 1);
 
     void sourceRowsInserted();
+    void rebuilt(int seenBefore);
     void sourceAboutToReset();
     void sourceReset();
     // Runs `change` as one layout change, keeping persistent indexes on their rows.

@@ -134,7 +134,11 @@ void TGridOrder::sortRun(Item *begin, Item *end, int keyIndex, int depth) const
             ++next;
         if (next - run > 1) {
             const quint64 k = key.Ascending ? run->Key : ~run->Key;
-            const bool exact = TGridSortKeys::keyIsExact(key.Column, k, depth);
+            // Rows of one folder share its texts: one text throughout the run is a tie.
+            const bool sameText = run->Text && std::all_of(run + 1, next, [run](const Item &item) {
+                return item.Text == run->Text && item.Length == run->Length;
+            });
+            const bool exact = sameText || TGridSortKeys::keyIsExact(key.Column, k, depth);
             const int nextKey = exact ? keyIndex + 1 : keyIndex;
             const int nextDepth = exact ? 0 : depth + 1;
             for (Item *item = run; item != next; ++item)
@@ -187,13 +191,20 @@ void TGridOrder::merge()
         return;
     sortRows(added);
 
-    // The new rows are in order, so each one's place lies at or after the last one's.
+    // The new rows are in order, so each one's place lies at or after the last one's; a
+    // step's rows mostly land together, so the place is sought outward from the last.
     std::vector<int> merged;
     merged.reserve(m_rows.size() + added.size());
     auto from = m_rows.begin();
+    const auto lessRow = [this](int a, int b) { return less(a, b); };
     for (int row : added) {
-        const auto at = std::upper_bound(from, m_rows.end(), row,
-                                         [this](int a, int b) { return less(a, b); });
+        auto low = from;
+        auto bound = from;
+        for (ptrdiff_t stride = 1; bound != m_rows.end() && !less(row, *bound); stride *= 2) {
+            low = bound + 1;
+            bound = stride < m_rows.end() - bound ? bound + stride : m_rows.end();
+        }
+        const auto at = std::upper_bound(low, bound, row, lessRow);
         merged.insert(merged.end(), from, at);
         merged.push_back(row);
         from = at;
