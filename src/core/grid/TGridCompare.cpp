@@ -236,6 +236,12 @@ quint64 TGridSortKeys::keyAt(int column, int row, int depth) const
                    m_table.row(row).Flags & TFileTable::FlagIsFolder);
 }
 
+quint64 TGridSortKeys::folderKey(int column, int folder) const
+{
+    const int slot = column == C::FolderName ? 0 : 1 + column - C::Folder1;
+    return textKey(m_folderTexts[slot][size_t(folder)], column, 0, false);
+}
+
 bool TGridSortKeys::keyIsExact(int column, quint64 key, int depth)
 {
     return isNumber(column) || int(key & 0xFF) <= roomAt(column, depth);

@@ -50,6 +50,8 @@ public:
     // key(a) < key(b) implies a sorts before b; equal keys decide nothing unless
     // keyIsExact() says so for both rows.
     quint64 key(int column, int row) const { return keyAt(column, row, 0); }
+    // key() of every row of a folder, for the columns that derive from the folder.
+    quint64 folderKey(int column, int folder) const;
     static bool keyIsExact(int column, quint64 key) { return keyIsExact(column, key, 0); }
     // The key of the text's bytes after those of the keys at lower depths: rows whose keys
     // agree up to a depth order by the key at the next one. Numbers have depth 0 only.

@@ -26,6 +26,15 @@ void TGridOrder::setKeys(const QList<SortKey> &grouping, const QList<SortKey> &s
             m_keys.append(key);
     }
     m_keyValues.assign(size_t(m_keys.size()), {});
+    m_keyByFolder.clear();
+    for (const SortKey &key : m_keys)
+        m_keyByFolder.push_back(TFileTable::derivesFromFolder(TGridColumns::info(key.Column).Field));
+}
+
+quint64 TGridOrder::keyValue(int keyIndex, int row) const
+{
+    const std::vector<quint64> &values = m_keyValues[size_t(keyIndex)];
+    return values[m_keyByFolder[size_t(keyIndex)] ? size_t(m_table.row(row).FolderIndex) : size_t(row)];
 }
 
 void TGridOrder::clear()
@@ -54,25 +63,18 @@ void TGridOrder::updateKeys()
 {
     m_sortKeys.update();
     const int rows = m_table.rowCount();
+    const int folders = m_table.folderCount();
     for (int k = 0; k < m_keys.size(); ++k) {
         std::vector<quint64> &values = m_keyValues[size_t(k)];
-        growFor(values, rows);
         const int column = m_keys[k].Column;
-        // Rows of one folder stand together and share the folder's texts.
-        const bool byFolder = TFileTable::derivesFromFolder(TGridColumns::info(column).Field);
-        quint32 lastFolder = ~0u;
-        quint64 lastKey = 0;
-        for (int row = int(values.size()); row < rows; ++row) {
-            if (byFolder) {
-                const quint32 folder = m_table.row(row).FolderIndex;
-                if (folder != lastFolder) {
-                    lastFolder = folder;
-                    lastKey = m_sortKeys.key(column, row);
-                }
-                values.push_back(lastKey);
-            } else {
+        if (m_keyByFolder[size_t(k)]) {
+            growFor(values, folders);
+            for (int folder = int(values.size()); folder < folders; ++folder)
+                values.push_back(m_sortKeys.folderKey(column, folder));
+        } else {
+            growFor(values, rows);
+            for (int row = int(values.size()); row < rows; ++row)
                 values.push_back(m_sortKeys.key(column, row));
-            }
         }
     }
 }
@@ -81,8 +83,8 @@ bool TGridOrder::less(int r1, int r2) const
 {
     for (int k = 0; k < m_keys.size(); ++k) {
         const SortKey &key = m_keys[k];
-        const quint64 a = m_keyValues[size_t(k)][size_t(r1)];
-        const quint64 b = m_keyValues[size_t(k)][size_t(r2)];
+        const quint64 a = keyValue(k, r1);
+        const quint64 b = keyValue(k, r2);
         if (a != b)
             return key.Ascending ? a < b : b < a;
         if (TGridSortKeys::keyIsExact(key.Column, a))
@@ -103,7 +105,7 @@ void TGridOrder::setItemKey(Item &item, int keyIndex, int depth) const
     const SortKey &key = m_keys[keyIndex];
     quint64 k;
     if (depth == 0) {
-        k = m_keyValues[size_t(keyIndex)][size_t(item.Row)];
+        k = keyValue(keyIndex, item.Row);
         item.Text = nullptr;
         if (TGridSortKeys::hasStableText(key.Column) && !TGridSortKeys::keyIsExact(key.Column, k, 0)) {
             const QByteArrayView text = m_sortKeys.stableText(key.Column, item.Row);
@@ -216,8 +218,8 @@ void TGridOrder::merge()
 
 bool TGridOrder::sameGroup(int level, int r1, int r2) const
 {
-    const quint64 a = m_keyValues[size_t(level)][size_t(r1)];
-    if (a != m_keyValues[size_t(level)][size_t(r2)])
+    const quint64 a = keyValue(level, r1);
+    if (a != keyValue(level, r2))
         return false;
     const int column = m_keys[level].Column;
     return TGridSortKeys::keyIsExact(column, a) || m_sortKeys.compare(column, r1, r2) == 0;

@@ -84,7 +84,11 @@ private:
     QList<SortKey> m_grouping;
     QList<SortKey> m_sorting;
     QList<SortKey> m_keys;                    // grouping, then the sort columns not grouped
-    std::vector<std::vector<quint64>> m_keyValues; // by key, then table row
+    // By key, then table row; by folder for the columns that derive from the folder,
+    // whose rows share their folder's key.
+    std::vector<std::vector<quint64>> m_keyValues;
+    std::vector<bool> m_keyByFolder;
+    quint64 keyValue(int keyIndex, int row) const;
     bool m_hideFolderRows = false;
     int m_seenRows = 0;
     std::vector<int> m_rows;
