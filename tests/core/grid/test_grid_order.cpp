@@ -342,6 +342,15 @@ void TestGridOrder::modelKeepsRowsAcrossMerge()
     QCOMPARE(mRow.row(), 1);
     QCOMPARE(mRow.data().toString(), QStringLiteral("m.txt"));
 
+    // A re-sort takes the held rows in and says so; the update then has nothing to add.
+    addItems(list, {{"c.txt", 1}});
+    model.setSorting({{C::FileName, false}});
+    QCOMPARE(merged.count(), 2);
+    QCOMPARE(model.groupRowCount(model.groupOf(txtGroup)), 3);
+    model.flush();
+    QCOMPARE(merged.count(), 2);
+    model.setSorting({{C::FileName, true}});
+
     // Many held rows (a large selection) stay on their items too.
     model.setGrouping({});
     QList<Item> many;
