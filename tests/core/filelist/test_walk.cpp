@@ -1,6 +1,7 @@
 // The folder walk over real folders: what it lists, in which order, and how it stops.
 
 #include "filelist/TdmFileList.h"
+#include "TestWaits.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ void walk(TdmFileList &list)
         finished = true;
     });
     list.StartScan();
-    QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(finished, kSlowMachineWait);
 }
 
 // The rows as paths below `root`, in table order.
@@ -214,7 +215,7 @@ void TestWalk::stopKeepsRowsAndFinishesOnTheTimer()
 
     list.StopScan();
     QVERIFY(!list.IsScanning());
-    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, kSlowMachineWait);
     QTest::qWait(100);
     QCOMPARE(finished, 1);
     QCOMPARE(list.cdsFiles().rowCount(), 4);

@@ -3,14 +3,18 @@
 #include "commands/DeleteToRecycleBin.h"
 #include "commands/ItemProp.h"
 #include "desktop/IDesktop.h"
+#include "TestWaits.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -55,22 +59,35 @@ public:
     QList<QByteArray> NoTrash;
 };
 
-// Answers the next modal message box by the text of one of its buttons; records its text.
-void answerNextBox(const QString &button, QString *text = nullptr)
+// Answers the next modal message box by the text of one of its buttons; records its text,
+// then runs `then`. A box that comes late on a loaded machine is waited for.
+void answerBoxWhenShown(const QString &button, QString *text, const std::function<void()> &then,
+                        QDeadlineTimer deadline, int delay)
 {
-    QTimer::singleShot(0, [button, text] {
+    QTimer::singleShot(delay, [button, text, then, deadline] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+        if (!box) {
+            QVERIFY2(!deadline.hasExpired(), "no message box");
+            answerBoxWhenShown(button, text, then, deadline, 10);
+            return;
+        }
         if (text)
             *text = box->text() + '\n' + box->informativeText();
         for (QAbstractButton *candidate : box->buttons()) {
             if (candidate->text() == button) {
                 candidate->click();
+                if (then)
+                    then();
                 return;
             }
         }
         QFAIL(qPrintable("no button " + button));
     });
+}
+
+void answerNextBox(const QString &button, QString *text = nullptr, const std::function<void()> &then = {})
+{
+    answerBoxWhenShown(button, text, then, QDeadlineTimer(kSlowMachineWait), 0);
 }
 
 // Picks the command named `command` from the next context menu, or dismisses it.
@@ -203,8 +220,7 @@ void TestCommands::itemsWithoutTrashAreDeletedOnlyWhenConfirmed()
     m_desktop->NoTrash = {b, c};
 
     QString listing;
-    answerNextBox("ゴミ箱に移動");
-    QTimer::singleShot(50, [&] { answerNextBox(answer, &listing); });
+    answerNextBox("ゴミ箱に移動", nullptr, [&] { answerNextBox(answer, &listing); });
     const TDeleteReport report = DeleteToRecycleBin({a, b, c}, true, nullptr);
 
     QCOMPARE(report.Trashed, QList<QByteArray>({a}));

@@ -8,6 +8,7 @@
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
 #include "shell/TAddressBox.h"
+#include "TestWaits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,8 @@ QJsonArray readSheets(const QString &path)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object().value(QStringLiteral("sheets")).toArray();
 }
 
-// Closes the next modal dialog and keeps its text; nothing is kept when none opens.
+// Closes the next modal dialog and keeps its title and text; nothing is kept when none opens.
+// It watches for as long as it lives, so a slow machine only makes it wait longer.
 class TModalCatcher : public QObject
 {
 public:
@@ -75,23 +77,23 @@ public:
         QTimer::singleShot(0, this, [this] { poll(); });
     }
     bool Seen = false;
+    QString Title;
     QString Text;
 
 private:
     void poll()
     {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            Seen = true;
-            Text = box->text();
-            box->reject();
-        } else if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            Seen = true;
-            dialog->reject();
-        } else if (++m_polls < 50) {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
             QTimer::singleShot(10, this, [this] { poll(); });
+            return;
         }
+        Seen = true;
+        Title = dialog->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            Text = box->text();
+        dialog->reject();
     }
-    int m_polls = 0;
 };
 
 } // namespace
@@ -152,6 +154,11 @@ void TestGridCommands::init()
     m_window = std::make_unique<TDornMainForm>(m_fileList.get(), m_client.get(), QStringList{m_dir->path()});
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // The start folder's timer lists it again at depth 1 if the grid shows when it fires:
+    // a walk started before that would be replaced on a slow machine.
+    auto *folderTimer = m_window->findChild<QTimer *>(QStringLiteral("TreeViewChangedTimer"));
+    QVERIFY(folderTimer);
+    QTRY_VERIFY_WITH_TIMEOUT(!folderTimer->isActive(), kSlowMachineWait);
 }
 
 void TestGridCommands::cleanup()
@@ -165,7 +172,7 @@ void TestGridCommands::cleanup()
 void TestGridCommands::listAllLevels()
 {
     action("actIncludeAllDepth")->trigger();
-    QTRY_VERIFY(!m_fileList->IsScanning());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fileList->IsScanning(), kSlowMachineWait);
 }
 
 void TestGridCommands::doubleClickFolder()
@@ -285,15 +292,9 @@ void TestGridCommands::renameFromContextMenu()
         menu->setActiveAction(menu->findChild<QAction *>(QStringLiteral("rename")));
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    QString wizardTitle;
-    QTimer::singleShot(50, [&wizardTitle] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            wizardTitle = dialog->windowTitle();
-            dialog->reject();
-        }
-    });
+    TModalCatcher wizard;
     Q_EMIT grid()->ContextMenuRequested(paths, QPoint(100, 100));
-    QTRY_COMPARE(wizardTitle, QStringLiteral("ファイル名変更"));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.Title, QStringLiteral("ファイル名変更"), kSlowMachineWait);
 }
 
 void TestGridCommands::exportFailure()
@@ -302,7 +303,7 @@ void TestGridCommands::exportFailure()
     TModalCatcher catcher;
     action("actExportToXLS")->trigger();
     QVERIFY(m_desktop->Opened.isEmpty());
-    QTRY_VERIFY(catcher.Seen);
+    QTRY_VERIFY_WITH_TIMEOUT(catcher.Seen, kSlowMachineWait);
     QVERIFY2(!catcher.Text.isEmpty(), "the error is told");
 }
 

@@ -5,6 +5,7 @@
 #include "errors/ERk3SilentException.h"
 #include "errors/ERk3UserException.h"
 #include "errors/RaiseError.h"
+#include "TestWaits.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,7 +81,7 @@ void TestErrorHandling::escapingErrorIsShownAndTheProgramGoesOn()
     QString shown;
     answerNextBox(&shown);
     QTest::mouseClick(failing, Qt::LeftButton);
-    QTRY_COMPARE(shown, message);
+    QTRY_COMPARE_WITH_TIMEOUT(shown, message, kSlowMachineWait);
     QCOMPARE(ran, 0);
 
     QTest::mouseClick(working, Qt::LeftButton);

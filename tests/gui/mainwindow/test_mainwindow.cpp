@@ -8,6 +8,7 @@
 #include "shell/TAddressBox.h"
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
+#include "TestWaits.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -88,6 +89,7 @@ private Q_SLOTS:
 
 private:
     void createWindow(const QStringList &arguments);
+    void createUnsettledWindow(const QStringList &arguments);
     template <typename T>
     T *child(const char *name) const
     {
@@ -113,7 +115,7 @@ private:
         return false;
     }
     QString path(const QString &relative) const { return QDir(m_dir->path()).filePath(relative); }
-    void waitForWalkEnd() { QTRY_VERIFY(!m_fileList->IsScanning()); }
+    void waitForWalkEnd() { QTRY_VERIFY_WITH_TIMEOUT(!m_fileList->IsScanning(), kSlowMachineWait); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TdmFileList> m_fileList;
@@ -147,9 +149,17 @@ void TestMainWindow::cleanup()
     m_dir.reset();
 }
 
-void TestMainWindow::createWindow(const QStringList &arguments)
+void TestMainWindow::createUnsettledWindow(const QStringList &arguments)
 {
     m_window = std::make_unique<TDornMainForm>(m_fileList.get(), m_client.get(), arguments);
+}
+
+// The start folder's timer lists it again if the extended page shows when it fires: a walk a
+// test starts before that would be replaced by a depth-1 one on a slow machine.
+void TestMainWindow::createWindow(const QStringList &arguments)
+{
+    createUnsettledWindow(arguments);
+    QTRY_VERIFY_WITH_TIMEOUT(!child<QTimer>("TreeViewChangedTimer")->isActive(), kSlowMachineWait);
 }
 
 void TestMainWindow::formCreate_data()
@@ -169,7 +179,7 @@ void TestMainWindow::formCreate()
     QFETCH(QStringList, arguments);
     QFETCH(bool, rootedAtFolder);
     arguments.replaceInStrings(QStringLiteral("<root>"), m_dir->path());
-    createWindow(arguments);
+    createUnsettledWindow(arguments);
 
     auto *tree = child<TShellTreeView>("TreeView");
     QCOMPARE(tree->IsRootedAtFolder(), rootedAtFolder);
@@ -203,7 +213,7 @@ void TestMainWindow::formCreate()
 
     // The title follows 100 ms later.
     QVERIFY(m_window->windowTitle() != expected);
-    QTRY_COMPARE(m_window->windowTitle(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->windowTitle(), expected, kSlowMachineWait);
     QVERIFY(!m_window->windowIcon().isNull());
 }
 
@@ -259,14 +269,14 @@ void TestMainWindow::switchToStandardStopsWalk()
 void TestMainWindow::folderChangesCoalesce()
 {
     createWindow({m_dir->path()});
-    QTRY_COMPARE(m_window->windowTitle(), m_dir->path());
+    QCOMPARE(m_window->windowTitle(), m_dir->path());
     QSignalSpy titles(m_window.get(), &QWidget::windowTitleChanged);
     auto *address = child<TAddressBox>("ShellComboBox");
     address->SetPath(path(QStringLiteral("a")));
     address->SetPath(path(QStringLiteral("b")));
     address->SetPath(path(QStringLiteral("a/a1")));
     QCOMPARE(titles.size(), 0);
-    QTRY_COMPARE(titles.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, kSlowMachineWait);
     QTest::qWait(250);
     QCOMPARE(titles.size(), 1);
     QCOMPARE(m_window->windowTitle(), path(QStringLiteral("a/a1")));
@@ -370,7 +380,7 @@ void TestMainWindow::refreshListsAtDepthOne()
 
     action("actRefresh")->trigger();
     QCOMPARE(m_fileList->Context()->Depth(), 4); // not yet: 100 ms later
-    QTRY_COMPARE(m_fileList->Context()->Depth(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fileList->Context()->Depth(), 1, kSlowMachineWait);
     waitForWalkEnd();
     QCOMPARE(m_fileList->SearchResult()->ScannedFolderCount(), 1);
     QVERIFY(extendedPageShows());
@@ -489,7 +499,7 @@ void TestMainWindow::stopButtonFollowsWalk()
     QCOMPARE(stop->text(), QStringLiteral("ESCで検索中止"));
     stop->click();
     QVERIFY(!m_fileList->IsScanning());
-    QTRY_VERIFY(!stop->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!stop->isVisible(), kSlowMachineWait);
     QVERIFY(m_fileList->SearchResult()->ScannedFolderCount() < 6);
 }
 
@@ -591,7 +601,7 @@ void TestMainWindow::addressBoxGap()
     auto *address = child<TAddressBox>("ShellComboBox");
     for (const QSize &size : {QSize(991, 691), QSize(700, 500), QSize(1200, 800)}) {
         m_window->resize(size);
-        QTRY_COMPARE(address->geometry().right() + 1, panel->width() - 6);
+        QTRY_COMPARE_WITH_TIMEOUT(address->geometry().right() + 1, panel->width() - 6, kSlowMachineWait);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "mounts/NetworkDriveDialogs.h"
 #include "mounts/TCredentialsDialog.h"
 #include "mounts/TNetworkAddress.h"
+#include "TestWaits.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -97,7 +98,7 @@ void whenShown(const char *className, std::function<void(QWidget *)> step)
             timer->deleteLater();
             delete waited;
             step(modal);
-        } else if (waited->elapsed() > 5000) {
+        } else if (waited->elapsed() > kSlowMachineWait) {
             timer->stop();
             timer->deleteLater();
             delete waited;

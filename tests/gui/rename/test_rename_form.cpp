@@ -4,6 +4,7 @@
 #include "desktop/IDesktop.h"
 #include "rename/TDorRenameForm.h"
 #include "rename/ViewSheet.h"
+#include "TestWaits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -484,7 +485,7 @@ void TestRenameForm::editedNewNameIsUsed()
     typed.setCommitString(QStringLiteral("新しい名前.txt"));
     QApplication::sendEvent(editor, &typed);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(column(preview, 3), (QStringList{"a_1.txt", "新しい名前.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(column(preview, 3), (QStringList{"a_1.txt", "新しい名前.txt"}), kSlowMachineWait);
     QCOMPARE(form.CurrentPage(), TDorRenameForm::Step2);
 
     press(form, QStringLiteral("次へ"));
@@ -614,7 +615,7 @@ void TestRenameForm::paste()
     QVERIFY(paste);
     QCOMPARE(paste->text(), QStringLiteral("貼り付け（クリップボードから）"));
     paste->trigger();
-    QTRY_COMPARE(shown.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), message.trimmed());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), message.trimmed(), kSlowMachineWait);
     QCOMPARE(column(grid(form, QStringLiteral("Grid")), 4), field2);
 }
 

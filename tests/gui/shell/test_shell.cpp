@@ -6,6 +6,7 @@
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
 #include "shell/TThumbnailLoader.h"
+#include "TestWaits.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -132,7 +133,7 @@ void TestShell::thumbnailsArriveLater()
     loader.Request(path(QStringLiteral("photo.png")), QSize(128, 128));
     loader.Request(path(QStringLiteral("photo.png")), QSize(128, 128)); // queued once
     QCOMPARE(loaded.size(), 0); // made on a worker, never inside the request
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(kSlowMachineWait));
     QTest::qWait(50);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(loaded.at(0).at(0).toString(), path(QStringLiteral("photo.png")));
@@ -206,12 +207,12 @@ void TestShell::treeFollowsTheDisk()
 
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("ab")));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("報告書")));
-    QTRY_COMPARE(names(), (QStringList{"a", "ab", "b", "報告書"}));
+    QTRY_COMPARE_WITH_TIMEOUT(names(), (QStringList{"a", "ab", "b", "報告書"}), kSlowMachineWait);
     QCOMPARE(tree.SelectedPath(), path(QStringLiteral("b"))); // the selection stays
 
     QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("a/a1")));
     QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("a")));
-    QTRY_COMPARE(names(), (QStringList{"ab", "b", "報告書"}));
+    QTRY_COMPARE_WITH_TIMEOUT(names(), (QStringList{"ab", "b", "報告書"}), kSlowMachineWait);
 }
 
 void TestShell::addressBoxEntries_data()
@@ -293,9 +294,9 @@ void TestShell::shellListOpensFolders()
     TShellListView list;
     QSignalSpy loaded(&list, &TShellListView::FolderLoaded);
     list.BrowseTo(m_dir->path());
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(kSlowMachineWait));
     QAbstractItemView *view = list.CurrentView();
-    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3); // a, b, notes.txt
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()), 3, kSlowMachineWait); // a, b, notes.txt
 
     QSignalSpy activated(&list, &TShellListView::FolderActivated);
     QModelIndex folder;
@@ -328,7 +329,7 @@ void TestShell::shellListOpensFolders()
     QVERIFY(later.open(QIODevice::WriteOnly));
     later.close();
     list.Refresh();
-    QTRY_COMPARE(list.CurrentView()->model()->rowCount(list.CurrentView()->rootIndex()), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(list.CurrentView()->model()->rowCount(list.CurrentView()->rootIndex()), 4, kSlowMachineWait);
 }
 
 QTEST_MAIN(TestShell)

@@ -4,6 +4,7 @@
 
 #include "mounts/TGioNetworkMounts.h"
 #include "mounts/TMountErrorText.h"
+#include "TestWaits.h"
 
 #include <gio/gio.h>
 
@@ -97,7 +98,7 @@ TResult TestGvfsMounts::mount(const QString &address, TAnswers answers,
         return answers.isEmpty() ? std::nullopt : answers.takeFirst();
     };
     m_mounts->Mount(address, prompts, [&](const TResult &done) { result = done; });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 30000))
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, kSlowMachineWait))
         return TResult{QStringLiteral("no answer within 30 s"), false, {}, {}};
     return *result;
 }
@@ -134,7 +135,7 @@ void TestGvfsMounts::wrongPasswordIsAskedAgain()
     QCOMPARE(asked.size(), 2);
     QCOMPARE(result.Uri, m_address);
 
-    QTRY_VERIFY(listed());
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), kSlowMachineWait);
     const INetworkMounts::TMount mounted = *listed();
     QCOMPARE(mounted.LocalPath, result.LocalPath);
     if (result.LocalPath.isEmpty()) {
@@ -154,9 +155,9 @@ void TestGvfsMounts::wrongPasswordIsAskedAgain()
 
     std::optional<QString> unmountError;
     m_mounts->Unmount(mounted.Uri, [&](const QString &error) { unmountError = error; });
-    QTRY_VERIFY_WITH_TIMEOUT(unmountError.has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(unmountError.has_value(), kSlowMachineWait);
     QCOMPARE(*unmountError, QString());
-    QTRY_VERIFY(!listed());
+    QTRY_VERIFY_WITH_TIMEOUT(!listed(), kSlowMachineWait);
 }
 
 void TestGvfsMounts::closedPortIsReported()

@@ -4,6 +4,7 @@
 #include "mounts/TGioNetworkMounts.h"
 #include "mounts/TMountErrorText.h"
 #include "mounts/TNetworkAddress.h"
+#include "TestWaits.h"
 
 #include <gio/gio.h>
 
@@ -127,7 +128,7 @@ void TestMounts::withoutGvfs()
             return std::optional<INetworkMounts::TCredentials>();
         };
         mounts.Mount(address, prompts, [&](const INetworkMounts::TMountResult &done) { result = done; });
-        [&] { QTRY_VERIFY(result.has_value()); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kSlowMachineWait); }();
         return result.value_or(INetworkMounts::TMountResult());
     };
 
@@ -141,7 +142,7 @@ void TestMounts::withoutGvfs()
 
     std::optional<QString> unmountError;
     mounts.Unmount(QStringLiteral("smb://server/share/"), [&](const QString &error) { unmountError = error; });
-    QTRY_VERIFY(unmountError.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(unmountError.has_value(), kSlowMachineWait);
     QCOMPARE(*unmountError, QString());
 }
 

@@ -1,6 +1,7 @@
 // Opening items with the desktop's programs, against programs installed in a fixture.
 
 #include "open/TDesktopOpener.h"
+#include "TestWaits.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,7 +89,7 @@ void TestOpener::openWithAChosenProgram()
     QString error;
     QVERIFY2(TDesktopOpener::OpenWith("dorn-test-other.desktop", {QFile::encodeName(m_file)}, &error),
              qPrintable(error));
-    QTRY_COMPARE(recorded(m_home + "/other.out"), QStringList({m_file}));
+    QTRY_COMPARE_WITH_TIMEOUT(recorded(m_home + "/other.out"), QStringList({m_file}), kSlowMachineWait);
 
     QVERIFY(!TDesktopOpener::OpenWith("no-such-program.desktop", {QFile::encodeName(m_file)}, &error));
     QCOMPARE(error, QStringLiteral("このファイルを開くプログラムが見つかりません。"));
@@ -102,9 +103,9 @@ void TestOpener::openWithTheDefaultProgram()
         done = true;
         error = e;
     });
-    QTRY_VERIFY(done);
+    QTRY_VERIFY_WITH_TIMEOUT(done, kSlowMachineWait);
     QCOMPARE(error, QString());
-    QTRY_COMPARE(recorded(m_home + "/viewer.out"), QStringList({m_file}));
+    QTRY_COMPARE_WITH_TIMEOUT(recorded(m_home + "/viewer.out"), QStringList({m_file}), kSlowMachineWait);
 }
 
 void TestOpener::noProgramForTheType()
@@ -117,7 +118,7 @@ void TestOpener::noProgramForTheType()
         done = true;
         error = e;
     });
-    QTRY_VERIFY(done);
+    QTRY_VERIFY_WITH_TIMEOUT(done, kSlowMachineWait);
     QCOMPARE(error, QStringLiteral("このファイルを開くプログラムが見つかりません。"));
 }
 
