@@ -3,6 +3,7 @@
 // The first input byte picks the settings, the rest is the text (UTF-8, or raw UTF-16 so
 // that lone surrogates reach the parser too).
 
+#include "FuzzInput.h"
 #include "errors/ERk3Exception.h"
 #include "text/SplitCsvLines.h"
 #include "text/TCsv.h"
@@ -11,18 +12,6 @@
 
 #include <QLoggingCategory>
 #include <QString>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-#define FUZZ_CHECK(Condition)                                                                 \
-    do {                                                                                      \
-        if (!(Condition)) {                                                                   \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #Condition, __LINE__);      \
-            std::abort();                                                                     \
-        }                                                                                     \
-    } while (false)
 
 namespace {
 
@@ -39,13 +28,6 @@ TSettings SettingsOf(uint8_t Byte)
     static const QChar Delimiters[] = {u'\t', u',', u';', u'"'};
     static const QChar Quotes[] = {u'"', u'\'', QChar(0), u'\t'};
     return {Delimiters[Byte & 3], Quotes[(Byte >> 2) & 3], (Byte & 16) != 0, (Byte & 32) != 0};
-}
-
-QString TextOf(const uint8_t *Data, size_t Size, bool Utf16)
-{
-    if (Utf16)
-        return QString(reinterpret_cast<const QChar *>(Data), qsizetype(Size / 2));
-    return QString::fromUtf8(reinterpret_cast<const char *>(Data), qsizetype(Size));
 }
 
 void CheckSplit(const QString &Text, const TSettings &Settings)
@@ -134,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     if (Size == 0)
         return 0;
     const TSettings Settings = SettingsOf(Data[0]);
-    const QString Text = TextOf(Data + 1, Size - 1, (Data[0] & 64) != 0);
+    const QString Text = FuzzText(Data + 1, Size - 1, (Data[0] & 64) != 0);
     CheckSplit(Text, Settings);
     CheckLines(Text, Settings);
     CheckTable(Text, Settings);

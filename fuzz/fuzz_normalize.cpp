@@ -4,6 +4,7 @@
 // The first input byte picks the options, the rest is the text (UTF-8, or raw UTF-16 so
 // that lone surrogates and half-width katakana reach the code in any arrangement).
 
+#include "FuzzInput.h"
 #include "rename/JUnicase.h"
 #include "rename/SplitFileName.h"
 #include "rename/TFileRenamer.h"
@@ -12,18 +13,6 @@
 
 #include <QLoggingCategory>
 #include <QString>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-#define FUZZ_CHECK(Condition)                                                                 \
-    do {                                                                                      \
-        if (!(Condition)) {                                                                   \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #Condition, __LINE__);      \
-            std::abort();                                                                     \
-        }                                                                                     \
-    } while (false)
 
 namespace {
 
@@ -37,13 +26,6 @@ TSplitOptions OptionsOf(uint8_t Byte)
     Options.KanaNormalize = Byte & 16;
     Options.ToUpper = Byte & 32;
     return Options;
-}
-
-QString TextOf(const uint8_t *Data, size_t Size, bool Utf16)
-{
-    if (Utf16)
-        return QString(reinterpret_cast<const QChar *>(Data), qsizetype(Size / 2));
-    return QString::fromUtf8(reinterpret_cast<const char *>(Data), qsizetype(Size));
 }
 
 void CheckNormalize(const QString &Text, bool Upper)
@@ -127,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     if (Size == 0)
         return 0;
     const TSplitOptions Options = OptionsOf(Data[0]);
-    const QString Text = TextOf(Data + 1, Size - 1, (Data[0] & 64) != 0);
+    const QString Text = FuzzText(Data + 1, Size - 1, (Data[0] & 64) != 0);
     CheckNormalize(Text, Options.ToUpper);
     CheckSplit(Text, Options);
     if (Text.size() < 4096)
