@@ -157,7 +157,7 @@ QString TFileRenamer::Rename(const QString &PathName, const QString &NewFileName
     const QByteArray To = QFile::encodeName(NewFileName);
     if (From == To)
         return {};
-    if (TFolderEntries::FoldCase(OldName) != TFolderEntries::FoldCase(NewFileName)) {
+    if (!TFolderEntries::SameFolded(OldName, NewFileName)) {
         const int Error = MoveNoReplace(Dir.get(), From, To, Method);
         return Error == 0 ? QString() : ReasonOf(Error);
     }
