@@ -11,11 +11,11 @@
 
 namespace {
 
-QString uriOf(const QByteArray &path)
+QByteArray uriOf(const QByteArray &path)
 {
     const GObjectPtr<GFile> file(g_file_new_for_path(path.constData()));
     const GCharPtr uri(g_file_get_uri(file.get()));
-    return QString::fromUtf8(uri.get());
+    return QByteArray(uri.get());
 }
 
 QString noProgramText()
@@ -43,7 +43,7 @@ void launchFinished(GObject *, GAsyncResult *result, gpointer data)
 
 void TDesktopOpener::OpenWithDefault(const QByteArray &path, TDone done)
 {
-    const QByteArray uri = uriOf(path).toUtf8();
+    const QByteArray uri = uriOf(path);
     g_app_info_launch_default_for_uri_async(uri.constData(), nullptr, nullptr, launchFinished,
                                             new TDone(std::move(done)));
 }
