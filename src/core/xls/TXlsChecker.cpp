@@ -1,13 +1,12 @@
 #include "xls/TXlsChecker.h"
 
+#include "xls/GsfHandles.h"
 #include "xls/XlsRecords.h"
 
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QtEndian>
-
-#include <gsf/gsf.h>
 
 #include <memory>
 #include <vector>
@@ -23,15 +22,6 @@ struct TRecord
 
     quint16 U16(int Offset) const { return Offset + 2 <= Size ? qFromLittleEndian<quint16>(Body + Offset) : 0; }
     quint32 U32(int Offset) const { return Offset + 4 <= Size ? qFromLittleEndian<quint32>(Body + Offset) : 0; }
-};
-
-struct TGObjectUnref
-{
-    void operator()(gpointer Object) const
-    {
-        if (Object)
-            g_object_unref(Object);
-    }
 };
 
 class TCheck
@@ -371,10 +361,9 @@ int TCheck::Sheet(int First)
 QByteArray TXlsChecker::ReadWorkbookStream(const QString &Path, QString *Error)
 {
     GError *error = nullptr;
-    std::unique_ptr<GsfInput, TGObjectUnref> input(
-        gsf_input_stdio_new(QFile::encodeName(Path).constData(), &error));
-    std::unique_ptr<GsfInfile, TGObjectUnref> container(input ? gsf_infile_msole_new(input.get(), &error) : nullptr);
-    std::unique_ptr<GsfInput, TGObjectUnref> workbook(
+    TGObject<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(Path).constData(), &error));
+    TGObject<GsfInfile> container(input ? gsf_infile_msole_new(input.get(), &error) : nullptr);
+    TGObject<GsfInput> workbook(
         container ? gsf_infile_child_by_name(container.get(), "Workbook") : nullptr);
     if (!workbook) {
         *Error = error ? QString::fromUtf8(error->message) : QStringLiteral("no Workbook stream");

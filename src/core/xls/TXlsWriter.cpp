@@ -2,6 +2,7 @@
 
 #include "errors/ERk3EnvException.h"
 #include "errors/ERk3UserException.h"
+#include "xls/GsfHandles.h"
 #include "xls/TBiffStream.h"
 #include "xls/TXlsStringTable.h"
 #include "xls/XlsRecords.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
-#include <gsf/gsf.h>
 
 #include <cerrno>
 #include <cmath>
@@ -168,17 +167,6 @@ QString CutTo(const QString &Text, int Length)
         --cut;
     return Text.left(cut);
 }
-
-struct TGObjectUnref
-{
-    void operator()(gpointer Object) const
-    {
-        if (Object)
-            g_object_unref(Object);
-    }
-};
-template <typename T>
-using TGObject = std::unique_ptr<T, TGObjectUnref>;
 
 [[noreturn]] void ThrowWriteError(const QString &Path, const QString &Reason)
 {
