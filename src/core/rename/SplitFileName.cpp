@@ -39,7 +39,8 @@ void SplitFileName(const QString &Base, QStringList &Parts, const TSplitOptions 
         const qsizetype Length = Pair ? 2 : 1;
         const char32_t Code = Pair ? QChar::surrogateToUcs4(Base[Pos], Base[Pos + 1])
                                    : char32_t(Base[Pos].unicode());
-        const bool Single = Cp932IsSingleByte(Code);
+        // The width table is built on first use; plain cuts never need it.
+        const bool Single = Options.ZenHanBorder && Cp932IsSingleByte(Code);
         if (Options.ZenHanBorder && Pos > 0 && Single != PreviousSingle)
             Pieces.append(TPiece{});
         PreviousSingle = Single;
