@@ -108,7 +108,7 @@ bool TGridSortKeys::isNumber(int column)
 
 bool TGridSortKeys::derivesFromFolder(int column)
 {
-    return column == C::FolderName || (column >= C::Folder1 && column <= C::Folder9);
+    return TFileTable::derivesFromFolder(TGridColumns::info(column).Field);
 }
 
 void TGridSortKeys::clear()

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QStandardPaths>
 
 namespace {
@@ -44,29 +44,13 @@ void drawOwnPicture(QPainter &painter, bool folder)
     if (folder) {
         painter.setPen(QColor(0xB0, 0x8A, 0x20));
         painter.setBrush(QColor(0xF4, 0xC8, 0x4A));
-        QPainterPath path;
-        path.moveTo(1.5, 3.5);
-        path.lineTo(6.5, 3.5);
-        path.lineTo(8.0, 5.0);
-        path.lineTo(14.5, 5.0);
-        path.lineTo(14.5, 13.5);
-        path.lineTo(1.5, 13.5);
-        path.closeSubpath();
-        painter.drawPath(path);
+        painter.drawPolygon(QPolygonF({{1.5, 3.5}, {6.5, 3.5}, {8.0, 5.0}, {14.5, 5.0}, {14.5, 13.5}, {1.5, 13.5}}));
         return;
     }
     painter.setPen(QColor(0x70, 0x70, 0x70));
     painter.setBrush(Qt::white);
-    QPainterPath sheet;
-    sheet.moveTo(3.5, 1.5);
-    sheet.lineTo(9.5, 1.5);
-    sheet.lineTo(12.5, 4.5);
-    sheet.lineTo(12.5, 14.5);
-    sheet.lineTo(3.5, 14.5);
-    sheet.closeSubpath();
-    painter.drawPath(sheet);
-    painter.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
-    painter.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
+    painter.drawPolygon(QPolygonF({{3.5, 1.5}, {9.5, 1.5}, {12.5, 4.5}, {12.5, 14.5}, {3.5, 14.5}}));
+    painter.drawPolyline(QPolygonF({{9.5, 1.5}, {9.5, 4.5}, {12.5, 4.5}}));
 }
 
 } // namespace

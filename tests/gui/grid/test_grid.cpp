@@ -41,6 +41,14 @@ void addItems(TdmFileList &list, const QStringList &items)
     list.dSrc()->EnableControls();
 }
 
+// On screen at that size, for the tests that click, drag or measure.
+bool shown(QWidget &widget, int width, int height)
+{
+    widget.resize(width, height);
+    widget.show();
+    return QTest::qWaitForWindowExposed(&widget);
+}
+
 QStringList visibleColumns(const TFileGrid &grid)
 {
     QStringList captions;
@@ -176,9 +184,7 @@ void TestGrid::sortByHeaderClicks()
 {
     TdmFileList list;
     TFileGrid grid(&list);
-    grid.resize(900, 400);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(shown(grid, 900, 400));
     addItems(list, Tree);
     grid.SetColumnVisible(C::FolderName, true);
     auto clickHeader = [&](int column, Qt::KeyboardModifiers keys = {}) {
@@ -284,9 +290,7 @@ void TestGrid::hooks()
 {
     TdmFileList list;
     TFileGrid grid(&list);
-    grid.resize(900, 400);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(shown(grid, 900, 400));
     addItems(list, Tree);
     grid.SetSorting({{C::FileName, true}});
     TGridView *view = grid.View();
@@ -319,9 +323,7 @@ void TestGrid::dropListsTheFiles()
 {
     TdmFileList list;
     TFileGrid grid(&list);
-    grid.resize(600, 300);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(shown(grid, 600, 300));
     QSignalSpy dropped(&grid, &TFileGrid::FilesDropped);
     QMimeData data;
     data.setData("text/uri-list", "file:///home/u/a%20b.txt\r\nfile:///home/u/%E8%A6%8B.pdf\r\n");
@@ -401,9 +403,7 @@ void TestGrid::nameCellColours()
 {
     TdmFileList list;
     TFileGrid grid(&list);
-    grid.resize(900, 300);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(shown(grid, 900, 300));
     addItems(list, {"a.txt", "b.txt", "c.txt"});
     grid.SetSorting({{C::FileName, true}});
     grid.FitColumns();
