@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVariant>
 
-// Writes the table to a new workbook in the temporary folder and returns its path. Throws
-// the program's errors (the file could not be made or written); nothing is opened then.
-QString ExportToXls(const QString &SheetName, const QStringList &Header, const QList<QVariantList> &Rows);
+class QWidget;
+
+// Writes the table to a new workbook in the temporary folder and opens it with the user's
+// spreadsheet program. Errors (the file could not be made, written or opened) are told to
+// the user over Owner.
+void ExportToXls(const QString &SheetName, const QStringList &Header, const QList<QVariantList> &Rows,
+                 QWidget *Owner);

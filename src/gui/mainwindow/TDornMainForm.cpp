@@ -66,6 +66,8 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client,
 {
     setObjectName(QStringLiteral("DornMainForm"));
     resize(991, 691);
+    // The ordinary folder picture whatever the folder shown.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("folder"), ToolBarImages::Picture(11)));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -485,8 +487,6 @@ void TDornMainForm::FormCreate(const QStringList &Arguments)
     connect(ShellComboBox, &TAddressBox::TextFieldClicked, this, &TDornMainForm::AddressBoxClick);
 
     const QString candidate = Arguments.value(0);
-    SwitchView(QStringLiteral("std"), false);
-
     QString start;
     if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
         start = QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
@@ -638,18 +638,10 @@ void TDornMainForm::TreeViewChangedTimerTimer()
 {
     TreeViewChangedTimer->stop();
     setWindowTitle(ShellComboBox->Path());
-    SetFolderIcon(ShellComboBox->Path());
     if (IsGridActive())
         actInclude0DepthExecute();
     else
         UpdateSubFolderCaption(0);
-}
-
-void TDornMainForm::SetFolderIcon(const QString &Path)
-{
-    // The ordinary folder picture; the folder itself is not looked at.
-    Q_UNUSED(Path);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("folder"), ToolBarImages::Picture(11)));
 }
 
 void TDornMainForm::VirtualShellHistory1Change()

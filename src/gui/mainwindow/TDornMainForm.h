@@ -110,7 +110,6 @@ private:
     void AddressBoxClick();
     void ShellComboBoxInvalidEntry(const QString &EnteredText);
     void TreeViewChangedTimerTimer();
-    void SetFolderIcon(const QString &Path);
     void VirtualShellHistory1Change();
     void HistoryPopupBackPopup();
     void HistoryPopupNextPopup();

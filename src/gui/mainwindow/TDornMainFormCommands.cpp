@@ -8,7 +8,6 @@
 #include "commands/ItemProp.h"
 #include "commands/TMenuTargets.h"
 #include "desktop/IDesktop.h"
-#include "dialogs/ShowException.h"
 #include "filelist/TdmFileList.h"
 #include "grid/TFileGrid.h"
 #include "mounts/NetworkDriveDialogs.h"
@@ -70,14 +69,7 @@ void TDornMainForm::actRenameWizardExecute()
 void TDornMainForm::ExportGrid(bool SelectedOnly)
 {
     const TFileGrid::TExport table = Grid->ExportTable(SelectedOnly);
-    QString path;
-    try {
-        path = ExportToXls(QStringLiteral("ファイル一覧"), table.Header, table.Rows);
-    } catch (...) {
-        ShowException(std::current_exception(), this);
-        return;
-    }
-    IDesktop::Instance().OpenWithDefault(QFile::encodeName(path), [](const QString &) {});
+    ExportToXls(QStringLiteral("ファイル一覧"), table.Header, table.Rows, this);
 }
 
 void TDornMainForm::actExportToXLSExecute()

@@ -1,7 +1,6 @@
 #include "rename/TDorRenameForm.h"
 
 #include "commands/ExportToXls.h"
-#include "desktop/IDesktop.h"
 #include "dialogs/ShowException.h"
 #include "rename/FileNameParts.h"
 #include "rename/TColumnMapModel.h"
@@ -11,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +17,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -469,19 +466,8 @@ void TDorRenameForm::Step2TabSheetShow()
 
 void TDorRenameForm::mnuOpenXlsClick()
 {
-    QString Name;
-    try {
-        const TViewSheet Sheet = ViewSheet(*Grid);
-        Name = ExportToXls(Caption(), Sheet.Captions, Sheet.Rows);
-    } catch (...) {
-        ShowException(std::current_exception(), this);
-        return;
-    }
-    QPointer<TDorRenameForm> Self(this);
-    IDesktop::Instance().OpenWithDefault(QFile::encodeName(Name), [Self](const QString &Error) {
-        if (!Error.isEmpty())
-            QMessageBox::warning(Self, QStringLiteral("開く"), Error);
-    });
+    const TViewSheet Sheet = ViewSheet(*Grid);
+    ExportToXls(Caption(), Sheet.Captions, Sheet.Rows, this);
 }
 
 void TDorRenameForm::mnuPasteClick()
