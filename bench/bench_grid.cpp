@@ -10,6 +10,7 @@
 // UpdateGridColumns or FitColumns of every step; BENCH_NO_GRID=1 hides the grid and runs
 // no handler; BENCH_TRACE=1 names every turn of the event loop longer than 40 ms.
 
+#include "BenchTiming.h"
 #include "BenchTree.h"
 #include "filelist/QorUtil.h"
 #include "filelist/TFileListModel.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTimer>
@@ -196,24 +196,6 @@ WalkFigures walk(const QString &root, bool withGrid)
     return figures;
 }
 
-double findSeconds(const QString &root)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%s\\t%T@\\t%B@\\t%p\\n")});
-    process.waitForFinished(-1);
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -304,7 +286,7 @@ int main(int argc, char *argv[])
                                            parser.value(foldersOption).toInt());
     if (root.isEmpty())
         return 1;
-    findSeconds(root); // warm the cache
+    BenchTiming::timeFind(root); // warm the cache
     std::vector<double> walks;
     std::vector<double> finds;
     WalkFigures worst;
@@ -314,13 +296,13 @@ int main(int argc, char *argv[])
         worst.MaxStallMs = std::max(worst.MaxStallMs, figures.MaxStallMs);
         worst.FirstRowsMs = std::max(worst.FirstRowsMs, figures.FirstRowsMs);
         worst.Rows = figures.Rows;
-        finds.push_back(findSeconds(root));
+        finds.push_back(BenchTiming::timeFind(root));
     }
     std::printf("walk_rows: %d\n", worst.Rows);
     std::printf("max_stall_ms: %.0f\n", worst.MaxStallMs);
     std::printf("first_rows_ms: %.0f\n", worst.FirstRowsMs);
-    std::printf("search_s: %.3f\n", median(walks));
-    std::printf("find_s: %.3f\n", median(finds));
-    std::printf("search_vs_find: %.2f\n", median(walks) / median(finds));
+    std::printf("search_s: %.3f\n", BenchTiming::median(walks));
+    std::printf("find_s: %.3f\n", BenchTiming::median(finds));
+    std::printf("search_vs_find: %.2f\n", BenchTiming::median(walks) / BenchTiming::median(finds));
     return 0;
 }

@@ -5,6 +5,7 @@
 //
 // Prints the median of R rebuilds, and the analysis of the names once.
 
+#include "BenchTiming.h"
 #include "rename/TRenameWizard.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -85,8 +85,6 @@ int main(int argc, char *argv[])
         Times.push_back(Timer.nsecsElapsed() / 1e6);
         CpuTimes.push_back(ThreadCpuMs() - CpuStart);
     }
-    std::sort(Times.begin(), Times.end());
-    std::sort(CpuTimes.begin(), CpuTimes.end());
     int Marked = 0;
     for (int Row = 0; Row < Wizard.cdsRename().RecordCount(); ++Row)
         Marked += Wizard.cdsRename().Row(Row).OkNg;
@@ -94,7 +92,7 @@ int main(int argc, char *argv[])
     std::printf("rows: %d\n", Rows);
     std::printf("marked_rows: %d\n", Marked);
     std::printf("set_file_list_ms: %lld\n", static_cast<long long>(SetMs));
-    std::printf("rebuild_100k_ms: %.0f\n", Times[Times.size() / 2]);
-    std::printf("rebuild_100k_cpu_ms: %.0f\n", CpuTimes[CpuTimes.size() / 2]);
+    std::printf("rebuild_100k_ms: %.0f\n", BenchTiming::median(Times));
+    std::printf("rebuild_100k_cpu_ms: %.0f\n", BenchTiming::median(CpuTimes));
     return 0;
 }

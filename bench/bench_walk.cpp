@@ -4,48 +4,20 @@
 //
 // The tree is built once per size under DIR and reused by later runs (see BenchTree).
 
+#include "BenchTiming.h"
 #include "BenchTree.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+using namespace BenchTiming;
+
 namespace {
-
-struct Timed
-{
-    double seconds = 0;
-    QByteArray err;
-};
-
-Timed timeRun(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    Timed timed;
-    timed.seconds = double(timer.nsecsElapsed()) / 1e9;
-    timed.err = process.readAllStandardError();
-    if (process.exitCode() != 0)
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), timed.err.constData());
-    return timed;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 long long statValue(const QByteArray &err, const QByteArray &name)
 {
@@ -81,11 +53,10 @@ int main(int argc, char *argv[])
 
     const QString dornList = parser.value(programOption);
     const QStringList dornArguments = {"--stats", root};
-    const QStringList findArguments = {root, "-printf", "%s\\t%T@\\t%B@\\t%p\\n"};
 
     // Warm the cache, then alternate so that both see the same machine.
     timeRun(dornList, dornArguments);
-    timeRun("find", findArguments);
+    timeFind(root);
     std::vector<double> dornSeconds;
     std::vector<double> findSeconds;
     std::vector<double> rssKb;
@@ -97,7 +68,7 @@ int main(int argc, char *argv[])
         rssKb.push_back(double(statValue(dorn.err, "peak_rss_kb")));
         rows = statValue(dorn.err, "rows");
         tableBytes = statValue(dorn.err, "table_bytes");
-        findSeconds.push_back(timeRun("find", findArguments).seconds);
+        findSeconds.push_back(timeFind(root));
     }
 
     const double dornMedian = median(dornSeconds);

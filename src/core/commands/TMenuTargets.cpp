@@ -1,21 +1,17 @@
 #include "commands/TMenuTargets.h"
 
-QByteArray TMenuTargets::FolderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArray();
-    return path.left(slash == 0 ? 1 : slash);
-}
+#include "paths/FileNameParts.h"
+
+using FileNameParts::Folder;
 
 TMenuTargets TMenuTargets::For(const QList<QByteArray> &paths, const QByteArray &currentFolder)
 {
     TMenuTargets targets;
     if (paths.isEmpty())
         return targets;
-    targets.BaseFolder = FolderOf(paths.first());
+    targets.BaseFolder = Folder(paths.first());
     for (const QByteArray &path : paths) {
-        if (FolderOf(path) != targets.BaseFolder) {
+        if (Folder(path) != targets.BaseFolder) {
             targets.BaseFolder = currentFolder;
             break;
         }

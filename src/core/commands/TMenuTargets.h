@@ -13,6 +13,4 @@ struct TMenuTargets
     // The items' common folder when they share one, else `currentFolder`; an item outside
     // that folder keeps its whole path as its name.
     static TMenuTargets For(const QList<QByteArray> &paths, const QByteArray &currentFolder);
-    // The folder part of a path: up to its last "/", which "/" itself keeps.
-    static QByteArray FolderOf(const QByteArray &path);
 };

@@ -4,6 +4,7 @@
 #include "TFileListModel.h"
 #include "TFolderListing.h"
 #include "Utf8Text.h"
+#include "paths/FileNameParts.h"
 
 #include <QFile>
 #include <QTimer>
@@ -28,22 +29,6 @@ QByteArray withTrailingSlash(QByteArray path)
     if (!path.endsWith('/'))
         path.append('/');
     return path;
-}
-
-// The folder part of a path: everything before the last "/", which "/" keeps.
-template <typename Text>
-Text folderPart(const Text &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return Text();
-    return path.left(slash == 0 ? 1 : slash);
-}
-
-template <typename Text>
-Text lastComponent(const Text &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 // The level of a folder: its number of "/" with a trailing one not counted, so that
@@ -176,10 +161,10 @@ void TdmFileList::AddFileRow(const QString &Path, const QDateTime &CreateTime,
             row.UpdateTime = UpdateTime.toSecsSinceEpoch();
         }
     }
-    const int folderIndex = FolderIndexFor(folderPart(exactPath),
-                                           folderPart(lowerPath).toUtf8(), Root);
-    AppendRow(folderIndex, row, QFile::encodeName(lastComponent(Path)), MaxFolderIndex,
-              MaxFieldIndex);
+    const int folderIndex = FolderIndexFor(FileNameParts::Folder(exactPath),
+                                           FileNameParts::Folder(lowerPath).toUtf8(), Root);
+    AppendRow(folderIndex, row, QFile::encodeName(FileNameParts::FileName(Path).toString()),
+              MaxFolderIndex, MaxFieldIndex);
 }
 
 void TdmFileList::AddFolderRow(const QString &Path, const QString &Root, int &MaxFolderIndex,
@@ -190,12 +175,12 @@ void TdmFileList::AddFolderRow(const QString &Path, const QString &Root, int &Ma
     if (lowerPath == withoutTrailingSlash(Root))
         return;
     const QByteArray exactPath = QFile::encodeName(path);
-    const int folderIndex = FolderIndexFor(folderPart(exactPath),
-                                           folderPart(lowerPath).toUtf8(), Root);
+    const int folderIndex = FolderIndexFor(FileNameParts::Folder(exactPath),
+                                           FileNameParts::Folder(lowerPath).toUtf8(), Root);
     TFileTable::Row row;
     row.Flags = TFileTable::FlagIsFolder | TFileTable::FlagWalkFolder | TFileTable::FlagHasSize;
     row.Size = -1;
-    AppendRow(folderIndex, row, lastComponent(exactPath), MaxFolderIndex, MaxFieldIndex);
+    AppendRow(folderIndex, row, FileNameParts::FileName(exactPath), MaxFolderIndex, MaxFieldIndex);
 }
 
 // ---------------------------------------------------------------------------------------

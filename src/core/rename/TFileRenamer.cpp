@@ -1,6 +1,7 @@
 #include "rename/TFileRenamer.h"
 
-#include "rename/FileNameParts.h"
+#include "errors/FileErrorText.h"
+#include "paths/FileNameParts.h"
 #include "rename/TFolderEntries.h"
 
 #include <QByteArray>
@@ -79,32 +80,6 @@ int MoveNoReplace(int Dir, const QByteArray &From, const QByteArray &To, TFileRe
     return ::renameat(Dir, From.constData(), Dir, To.constData()) == 0 ? 0 : errno;
 }
 
-QString ReasonOf(int Error)
-{
-    switch (Error) {
-    case ENOENT:
-        return QStringLiteral("ファイルが見つかりません");
-    case EEXIST:
-    case ENOTEMPTY:
-        return QStringLiteral("同じ名前のファイルまたはフォルダが既にあります");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("アクセスが拒否されました");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("ファイルが使用中です");
-    case EROFS:
-        return QStringLiteral("読み取り専用の場所です");
-    case ENAMETOOLONG:
-        return QStringLiteral("ファイル名が長すぎます");
-    case EINVAL:
-    case EILSEQ:
-        return QStringLiteral("このファイル名は使用できません");
-    default:
-        return QStringLiteral("名前を変更できませんでした (%1)").arg(qt_error_string(Error));
-    }
-}
-
 // A name for the middle step of a change of case, free at the time of the call.
 QByteArray TemporaryName()
 {
@@ -141,17 +116,17 @@ bool TFileRenamer::IsUsableName(QStringView Name)
 QString TFileRenamer::Rename(const QString &PathName, const QString &NewFileName, TMethod Method)
 {
     if (!IsUsableName(NewFileName))
-        return QStringLiteral("このファイル名は使用できません");
+        return FileErrorText::Text(FileErrorText::TReason::InvalidName);
     const QStringView OldName = FileNameParts::FileName(PathName);
     if (!IsUsableName(OldName))
-        return QStringLiteral("ファイルが見つかりません");
+        return FileErrorText::Text(FileErrorText::TReason::NotFound);
     QString Folder = FileNameParts::Folder(PathName).toString();
     if (Folder.isEmpty())
         Folder = QStringLiteral(".");
     // Every step works on names inside this folder, so nothing leaves it.
     const TFd Dir(::open(QFile::encodeName(Folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (Dir.get() < 0)
-        return ReasonOf(errno);
+        return FileErrorText::ForErrno(errno);
 
     const QByteArray From = QFile::encodeName(OldName.toString());
     const QByteArray To = QFile::encodeName(NewFileName);
@@ -159,7 +134,7 @@ QString TFileRenamer::Rename(const QString &PathName, const QString &NewFileName
         return {};
     if (!TFolderEntries::SameFolded(OldName, NewFileName)) {
         const int Error = MoveNoReplace(Dir.get(), From, To, Method);
-        return Error == 0 ? QString() : ReasonOf(Error);
+        return Error == 0 ? QString() : FileErrorText::ForErrno(Error);
     }
 
     // A change of case alone: where the file system ignores case, the new name is the
@@ -171,12 +146,12 @@ QString TFileRenamer::Rename(const QString &PathName, const QString &NewFileName
         Error = MoveNoReplace(Dir.get(), From, Middle, Method);
     }
     if (Error != 0)
-        return ReasonOf(Error);
+        return FileErrorText::ForErrno(Error);
     Error = MoveNoReplace(Dir.get(), Middle, To, Method);
     if (Error == 0)
         return {};
     if (MoveNoReplace(Dir.get(), Middle, From, Method) != 0)
         return QStringLiteral("名前を変更できませんでした。ファイルは一時的な名前「%1」になっています")
             .arg(QFile::decodeName(Middle));
-    return ReasonOf(Error);
+    return FileErrorText::ForErrno(Error);
 }

@@ -1,6 +1,6 @@
 #include "rename/TRenameWizard.h"
 
-#include "rename/FileNameParts.h"
+#include "paths/FileNameParts.h"
 #include "rename/SplitFileName.h"
 #include "rename/TFileRenamer.h"
 #include "rename/TFolderEntries.h"

@@ -5,17 +5,6 @@
 
 namespace ShellPaths {
 
-QString ParentFolder(const QString &Path)
-{
-    QString path = Path;
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return path;
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
 bool CanGoUp(const QString &Path)
 {
     return Path != QLatin1String("/") && Path.contains(QLatin1Char('/'));

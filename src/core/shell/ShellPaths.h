@@ -5,10 +5,6 @@
 // The path rules of folder navigation.
 namespace ShellPaths {
 
-// The folder above Path: everything before its last "/", or "/" for a folder directly
-// below it. "/" itself stays "/".
-QString ParentFolder(const QString &Path);
-
 // Whether there is a folder above Path to go up to: not at "/", and not for a name
 // without any "/" (a place that is no folder of the file system).
 bool CanGoUp(const QString &Path);

@@ -2,6 +2,7 @@
 
 #include "errors/ERk3EnvException.h"
 #include "errors/ERk3UserException.h"
+#include "errors/FileErrorText.h"
 #include "xls/GsfHandles.h"
 #include "xls/TBiffStream.h"
 #include "xls/TXlsStringTable.h"
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -661,14 +661,15 @@ void TXlsWriter::Write(const QString &Path) const
         throw ERk3UserException(QStringLiteral("表が大きすぎるため Excel 形式で書き出せません。"));
 
     QSaveFile file(Path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        ThrowWriteError(Path, file.errorString());
+        ThrowWriteError(Path, errno != 0 ? FileErrorText::ForErrno(errno) : file.errorString());
     const int fd = ::dup(file.handle());
     std::FILE *stream = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!stream) {
         if (fd >= 0)
             ::close(fd);
-        ThrowWriteError(Path, QString::fromLocal8Bit(std::strerror(errno)));
+        ThrowWriteError(Path, FileErrorText::ForErrno(errno));
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE *)> streamCloser(stream, std::fclose);
 
@@ -682,7 +683,7 @@ void TXlsWriter::Write(const QString &Path) const
 
     auto put = [&](const char *Data, qsizetype Size) {
         if (!gsf_output_write(workbook.get(), size_t(Size), reinterpret_cast<const guint8 *>(Data)))
-            ThrowWriteError(Path, QString::fromLocal8Bit(std::strerror(errno)));
+            ThrowWriteError(Path, FileErrorText::ForErrno(errno));
     };
     put(globals.Kept().constData(), globals.Kept().size());
     for (int s = 0; s < sheets; ++s) {
@@ -695,9 +696,9 @@ void TXlsWriter::Write(const QString &Path) const
 
     const bool closed = gsf_output_close(workbook.get()) && gsf_output_close(GSF_OUTPUT(container.get()));
     if (!closed || (!gsf_output_is_closed(sink.get()) && !gsf_output_close(sink.get())))
-        ThrowWriteError(Path, QString::fromLocal8Bit(std::strerror(errno)));
+        ThrowWriteError(Path, FileErrorText::ForErrno(errno));
     if (std::fflush(stream) != 0 || std::ferror(stream) || ::fsync(fd) != 0)
-        ThrowWriteError(Path, QString::fromLocal8Bit(std::strerror(errno)));
+        ThrowWriteError(Path, FileErrorText::ForErrno(errno));
     if (!file.commit())
         ThrowWriteError(Path, file.errorString());
 }

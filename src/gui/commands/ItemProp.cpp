@@ -1,7 +1,7 @@
 #include "commands/ItemProp.h"
 
 #include "commands/TItemMenu.h"
-#include "commands/TMenuTargets.h"
+#include "paths/FileNameParts.h"
 
 #include <QGuiApplication>
 
@@ -72,8 +72,8 @@ bool ItemProp::ShowItemContextMenu(const QByteArray &Path, QWidget *Owner, const
 {
     Rename = false;
     TWaitCursor cursor;
-    const QByteArray folder = TMenuTargets::FolderOf(Path);
-    const QByteArray name = Path.mid(Path.lastIndexOf('/') + 1);
+    const QByteArray folder = FileNameParts::Folder(Path);
+    const QByteArray name = FileNameParts::FileName(Path);
     QList<QByteArray> paths;
     if (name.contains('*') || name.contains('?'))
         paths = matches(folder, name);

@@ -5,6 +5,7 @@
 #include "filelist/TdmFileList.h"
 #include "grid/TFileGrid.h"
 #include "index/TdmClient.h"
+#include "paths/FileNameParts.h"
 #include "shell/ShellPaths.h"
 #include "shell/TAddressBox.h"
 #include "shell/TShellFolderToolbar.h"
@@ -696,7 +697,7 @@ void TDornMainForm::HistoryPopupNextPopup()
 
 void TDornMainForm::actUpFolderExecute()
 {
-    ShellComboBox->SetPath(ShellPaths::ParentFolder(ShellComboBox->Path()));
+    ShellComboBox->SetPath(FileNameParts::Folder(ShellComboBox->Path()).toString());
 }
 
 void TDornMainForm::actShowFolderPanelExecute()

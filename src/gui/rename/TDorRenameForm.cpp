@@ -2,7 +2,7 @@
 
 #include "commands/ExportToXls.h"
 #include "dialogs/ShowException.h"
-#include "rename/FileNameParts.h"
+#include "paths/FileNameParts.h"
 #include "rename/TColumnMapModel.h"
 #include "rename/ViewSheet.h"
 #include "text/TPastedTable.h"

@@ -1,5 +1,7 @@
 #include "TAddressBox.h"
 
+#include "paths/FileNameParts.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
@@ -69,8 +71,7 @@ void TAddressBox::showPopup()
         above.prepend(path);
         if (path == QLatin1String("/"))
             break;
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        path = slash < 0 ? QString() : (slash == 0 ? QStringLiteral("/") : path.left(slash));
+        path = FileNameParts::Folder(path).toString();
     }
     const QStringList places = {
         QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};

@@ -1,5 +1,7 @@
 #include "mounts/TMountErrorText.h"
 
+#include "errors/FileErrorText.h"
+
 #include <gio/gio.h>
 
 QString TMountErrorText::For(TStep step, int code, const QString &detail)
@@ -10,9 +12,9 @@ QString TMountErrorText::For(TStep step, int code, const QString &detail)
     case G_IO_ERROR_HOST_NOT_FOUND:
         return QStringLiteral("サーバーが見つかりません。サーバー名を確認してください。");
     case G_IO_ERROR_PERMISSION_DENIED:
-        return step == TStep::Mount
-                   ? QStringLiteral("アクセスが拒否されました。ユーザー名とパスワードを確認してください。")
-                   : QStringLiteral("この場所を切断する権限がありません。");
+        return step == TStep::Mount ? FileErrorText::Text(FileErrorText::TReason::AccessDenied)
+                                          + QStringLiteral("。ユーザー名とパスワードを確認してください。")
+                                    : QStringLiteral("この場所を切断する権限がありません。");
     case G_IO_ERROR_NOT_SUPPORTED:
         return QStringLiteral("この種類のアドレスには接続できません。"
                               "ネットワークの場所を扱う gvfs が入っていないか、動作していません。");

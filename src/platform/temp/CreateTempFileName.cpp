@@ -1,13 +1,13 @@
 #include "temp/CreateTempFileName.h"
 
 #include "errors/ERk3EnvException.h"
+#include "errors/FileErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,11 +19,6 @@ constexpr int MaxAttempts = 100;
 QString RandomStem()
 {
     return QString::number(QRandomGenerator::system()->generate(), 16).toUpper().rightJustified(8, u'0');
-}
-
-QString SystemError(int Error)
-{
-    return QString::fromLocal8Bit(std::strerror(Error));
 }
 
 } // namespace
@@ -54,7 +49,7 @@ QString CreateTempFileIn(const QString &Folder, const QString &Extension,
             break;
     }
     throw ERk3EnvException(CreateFormatted, QStringLiteral("一時ファイルを作成できません: %1\n%2"),
-                           QDir::toNativeSeparators(Folder), SystemError(lastError));
+                           QDir::toNativeSeparators(Folder), FileErrorText::ForErrno(lastError));
 }
 
 QString CreateTempFileName(const QString &Extension)

@@ -1,10 +1,9 @@
 #include "trash/TTrash.h"
 
+#include "GioErrorReason.h"
 #include "GioHandles.h"
 
-
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,30 +14,13 @@ namespace {
 QString reasonFor(const GError *error)
 {
     if (error->domain == G_IO_ERROR) {
-        switch (error->code) {
-        case G_IO_ERROR_NOT_FOUND:
-            return QStringLiteral("ファイルが見つかりません。");
-        case G_IO_ERROR_PERMISSION_DENIED:
-            return QStringLiteral("アクセスが拒否されました。");
-        case G_IO_ERROR_NOT_SUPPORTED:
-            return QStringLiteral("この場所ではゴミ箱を使えません。");
-        default:
-            break;
-        }
+        // Said in the trash's own terms: the place has no trash, though it may be written.
+        if (error->code == G_IO_ERROR_NOT_SUPPORTED)
+            return QStringLiteral("この場所ではゴミ箱を使えません");
+        if (const auto reason = GioErrorReason(error->code))
+            return FileErrorText::Text(*reason);
     }
     return QString::fromUtf8(error->message);
-}
-
-QString reasonForErrno(int error)
-{
-    switch (error) {
-    case ENOENT: return QStringLiteral("ファイルが見つかりません。");
-    case EACCES:
-    case EPERM: return QStringLiteral("アクセスが拒否されました。");
-    case EROFS: return QStringLiteral("読み取り専用の場所です。");
-    case EBUSY: return QStringLiteral("使用中です。");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
 }
 
 // Removes `name` in the folder `dirFd`; a folder with its contents, depth first.
@@ -84,7 +66,7 @@ TTrashOutcome TTrash::MoveToTrash(const QByteArray &path)
     outcome.Trashed = g_file_trash(file.get(), nullptr, &error);
     const GErrorPtr owned(error);
     if (!outcome.Trashed)
-        outcome.Reason = error ? reasonFor(error) : QStringLiteral("ゴミ箱に移動できませんでした。");
+        outcome.Reason = error ? reasonFor(error) : QStringLiteral("ゴミ箱に移動できませんでした");
     return outcome;
 }
 
@@ -92,6 +74,6 @@ bool TTrash::DeletePermanently(const QByteArray &path, QString *reason)
 {
     const int error = removeAt(AT_FDCWD, path.constData());
     if (error != 0 && reason)
-        *reason = reasonForErrno(error);
+        *reason = FileErrorText::ForErrno(error);
     return error == 0;
 }

@@ -3,10 +3,13 @@
 #include "errors/ERk3Exception.h"
 #include "errors/ERk3SilentException.h"
 #include "errors/ERk3UserException.h"
+#include "errors/FileErrorText.h"
 #include "errors/RaiseError.h"
 
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <typeinfo>
 
 namespace {
@@ -156,6 +159,33 @@ private Q_SLOTS:
             return;
         }
         QFAIL("RaiseError returned");
+    }
+
+    // Every command that reports a failed file operation words a reason the same way.
+    void FileErrorReasons_data()
+    {
+        using FileErrorText::TReason;
+        QTest::addColumn<int>("Error");
+        QTest::addColumn<QString>("Reason");
+        QTest::newRow("missing") << ENOENT << FileErrorText::Text(TReason::NotFound);
+        QTest::newRow("exists") << EEXIST << FileErrorText::Text(TReason::Exists);
+        QTest::newRow("folder not empty") << ENOTEMPTY << FileErrorText::Text(TReason::Exists);
+        QTest::newRow("access") << EACCES << FileErrorText::Text(TReason::AccessDenied);
+        QTest::newRow("permission") << EPERM << FileErrorText::Text(TReason::AccessDenied);
+        QTest::newRow("read-only") << EROFS << FileErrorText::Text(TReason::ReadOnly);
+        QTest::newRow("full") << ENOSPC << FileErrorText::Text(TReason::NoSpace);
+        QTest::newRow("other file system") << EXDEV << FileErrorText::Text(TReason::OtherFileSystem);
+        QTest::newRow("no reason of its own") << ECHILD
+                                              << QStringLiteral("システムエラーです (%1)")
+                                                     .arg(QString::fromLocal8Bit(std::strerror(ECHILD)));
+    }
+
+    void FileErrorReasons()
+    {
+        QFETCH(int, Error);
+        QFETCH(QString, Reason);
+        QCOMPARE(FileErrorText::ForErrno(Error), Reason);
+        QVERIFY(!Reason.endsWith(u'。'));
     }
 };
 

@@ -1,4 +1,4 @@
-// Folder navigation without widgets: the parent folder, when Up is possible, a typed
+// Folder navigation without widgets: when Up is possible, a typed
 // sub-folder, and the history of visited folders.
 
 #include "shell/ShellPaths.h"
@@ -13,8 +13,8 @@ class TestShellPaths : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void parentFolder_data();
-    void parentFolder();
+    void canGoUp_data();
+    void canGoUp();
     void subFolderEntry_data();
     void subFolderEntry();
     void historyBackAndNext();
@@ -22,25 +22,22 @@ private Q_SLOTS:
     void historyIgnoresRepeats();
 };
 
-void TestShellPaths::parentFolder_data()
+void TestShellPaths::canGoUp_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("parent");
     QTest::addColumn<bool>("canGoUp");
-    QTest::newRow("root") << "/" << "/" << false;
-    QTest::newRow("below root") << "/home" << "/" << true;
-    QTest::newRow("deeper") << "/home/user/docs" << "/home/user" << true;
-    QTest::newRow("trailing slash") << "/home/user/" << "/home" << true;
-    QTest::newRow("japanese") << "/data/営業部/2005_提案書" << "/data/営業部" << true;
-    QTest::newRow("no slash") << "network" << "network" << false;
+    QTest::newRow("root") << "/" << false;
+    QTest::newRow("below root") << "/home" << true;
+    QTest::newRow("deeper") << "/home/user/docs" << true;
+    QTest::newRow("trailing slash") << "/home/user/" << true;
+    QTest::newRow("japanese") << "/data/営業部/2005_提案書" << true;
+    QTest::newRow("no slash") << "network" << false;
 }
 
-void TestShellPaths::parentFolder()
+void TestShellPaths::canGoUp()
 {
     QFETCH(QString, path);
-    QFETCH(QString, parent);
     QFETCH(bool, canGoUp);
-    QCOMPARE(ShellPaths::ParentFolder(path), parent);
     QCOMPARE(ShellPaths::CanGoUp(path), canGoUp);
 }
 

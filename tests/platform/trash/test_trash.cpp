@@ -64,7 +64,7 @@ void TestTrash::missingItemIsReportedNotTrashed()
 {
     const TTrashOutcome outcome = TTrash::MoveToTrash(QFile::encodeName(m_home + "/no-such-file"));
     QVERIFY(!outcome.Trashed);
-    QCOMPARE(outcome.Reason, QStringLiteral("ファイルが見つかりません。"));
+    QCOMPARE(outcome.Reason, QStringLiteral("ファイルが見つかりません"));
 }
 
 void TestTrash::permanentDeleteNeverFollowsLinks()
@@ -85,7 +85,7 @@ void TestTrash::permanentDeleteReportsWhatFailed()
 {
     QString reason;
     QVERIFY(!TTrash::DeletePermanently(QFile::encodeName(m_home + "/nothing-here"), &reason));
-    QCOMPARE(reason, QStringLiteral("ファイルが見つかりません。"));
+    QCOMPARE(reason, QStringLiteral("ファイルが見つかりません"));
 }
 
 int main(int argc, char *argv[])

@@ -1,0 +1,50 @@
+#include "errors/FileErrorText.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace FileErrorText {
+
+QString Text(TReason Reason)
+{
+    switch (Reason) {
+    case TReason::NotFound: return QStringLiteral("ファイルが見つかりません");
+    case TReason::Exists: return QStringLiteral("同じ名前のファイルまたはフォルダが既にあります");
+    case TReason::AccessDenied: return QStringLiteral("アクセスが拒否されました");
+    case TReason::Busy: return QStringLiteral("ファイルが使用中です");
+    case TReason::ReadOnly: return QStringLiteral("読み取り専用の場所です");
+    case TReason::NameTooLong: return QStringLiteral("ファイル名が長すぎます");
+    case TReason::InvalidName: return QStringLiteral("このファイル名は使用できません");
+    case TReason::NoSpace: return QStringLiteral("ディスクの空き領域が足りません");
+    case TReason::OtherFileSystem: return QStringLiteral("別のファイルシステムへは移動できません");
+    case TReason::NotSupported: return QStringLiteral("この場所ではできない操作です");
+    case TReason::InputOutput: return QStringLiteral("読み書きの途中でエラーが起きました");
+    }
+    return {};
+}
+
+QString ForErrno(int Error)
+{
+    switch (Error) {
+    case ENOENT: return Text(TReason::NotFound);
+    case EEXIST:
+    case ENOTEMPTY: return Text(TReason::Exists);
+    case EACCES:
+    case EPERM: return Text(TReason::AccessDenied);
+    case EBUSY:
+    case ETXTBSY: return Text(TReason::Busy);
+    case EROFS: return Text(TReason::ReadOnly);
+    case ENAMETOOLONG: return Text(TReason::NameTooLong);
+    case EINVAL:
+    case EILSEQ: return Text(TReason::InvalidName);
+    case ENOSPC:
+    case EDQUOT: return Text(TReason::NoSpace);
+    case EXDEV: return Text(TReason::OtherFileSystem);
+    case ENOTSUP: return Text(TReason::NotSupported);
+    case EIO: return Text(TReason::InputOutput);
+    default:
+        return QStringLiteral("システムエラーです (%1)").arg(QString::fromLocal8Bit(std::strerror(Error)));
+    }
+}
+
+} // namespace FileErrorText

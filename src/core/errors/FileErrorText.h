@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Why a file operation failed, in the user's words: one wording per reason, whichever
+// command failed (rename, trash, delete, export, temporary files, mounts) and whichever
+// layer saw it (an errno, or a GIO code mapped to the same reasons by the platform).
+namespace FileErrorText {
+
+enum class TReason
+{
+    NotFound,
+    Exists,
+    AccessDenied,
+    Busy,
+    ReadOnly,
+    NameTooLong,
+    InvalidName,
+    NoSpace,
+    OtherFileSystem,
+    NotSupported,
+    InputOutput,
+};
+
+// The reason as a phrase without a closing "。", to follow a file's name and ": ".
+QString Text(TReason Reason);
+
+// The reason for an errno value; one without a reason of its own says the system's text.
+QString ForErrno(int Error);
+
+} // namespace FileErrorText
