@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     TDornMainForm window(&fileList, &client, {root});
-    auto *list = window.findChild<TShellListView *>(QStringLiteral("MainShellList"));
+    auto *list = window.findChild<TShellListView *>(QStringLiteral("shellList"));
     bool loaded = false;
     QObject::connect(list, &TShellListView::FolderLoaded, &app, [&] { loaded = true; });
     window.show();

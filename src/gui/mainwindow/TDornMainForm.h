@@ -30,6 +30,15 @@ class TdmFileList;
 // The main window: the standard page (a shell list of the current folder) and the
 // extended page (the grid of the flat file list), the folder tree, the address and
 // keyword boxes, and every command of the program.
+//
+// Its code is split by purpose: building the window (TDornMainForm.cpp, ...Pages.cpp),
+// moving between folders and pages (...Navigation.cpp), listing and search
+// (...Listing.cpp), and the commands on the grid's items (...Commands.cpp).
+//
+// Names: the actions (`actSearch`) and their handlers (`actSearchExecute`), the data
+// modules (`dmFileList`) and the window's named operations (`SwitchView`, `StartGridScan`)
+// keep the program's own names; widgets are members named for what they are, handlers of
+// their signals `on` plus the event.
 class TDornMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -81,7 +90,6 @@ public Q_SLOTS:
     void actAddNetworkConnectionExecute();
     void actCancelNetworkConnectionExecute();
     void actAboutExecute();
-    void X1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,41 +97,46 @@ protected:
 
 private:
     // Building the window.
-    void CreateActions();
-    void CreateMenus();
-    QWidget *CreateAddressStrip();
-    QToolBar *CreateMainToolBar();
-    QWidget *CreateListPage();
-    QWidget *CreateGridPage();
-    QAction *NewAction(const char *name, const QString &caption, int picture);
-    QToolButton *NewMenuButton(const char *name, QMenu *menu, QAction *action);
-    QCheckBox *NewCheckBox(const char *name, QAction *action, QWidget *parent);
+    void createActions();
+    void createMenus();
+    QWidget *createAddressStrip();
+    QToolBar *createMainToolBar();
+    QWidget *createListPage();
+    QWidget *createGridPage();
+    QAction *newAction(const char *name, const QString &caption, int picture);
+    QToolButton *newMenuButton(const char *name, QMenu *menu, QAction *action);
+    QCheckBox *newCheckBox(const char *name, QAction *action, QWidget *parent);
     void FormCreate(const QStringList &Arguments);
 
-    // Handlers.
-    void HandleScanStarted();
-    void HandleScanProgress();
-    void HandleScanFinished();
-    void Panel1Resize();
-    void ShellComboBoxChange();
-    void ShellComboBoxEnter();
-    void AddressBoxClick();
-    void ShellComboBoxInvalidEntry(const QString &EnteredText);
-    void TreeViewChangedTimerTimer();
-    void VirtualShellHistory1Change();
-    void HistoryPopupBackPopup();
-    void HistoryPopupNextPopup();
-    void KeyWordEdit1KeyPress();
-    void KeyWordEdit1PropertiesButtonClick(int ButtonIndex);
-    void ScanFolderAndFileRadioButtonClick();
-    void StdViewRadioButtonClick();
-    void TableViewDataControllerGroupingChanged(bool Grouped);
-    // Grid commands.
-    void TableViewDblClick(const QByteArray &Path, bool IsFolder);
-    void TableViewMouseDown(const QList<QByteArray> &Paths, const QPoint &Pos);
-    void ExportGrid(bool SelectedOnly);
-    void SetDepthAndScan(int Depth, bool clearKeyword);
-    void SplitOptionChanged();
+    // Navigation.
+    void onClose();
+    void layoutAddressPanel();
+    void onAddressChanged();
+    void onAddressEntered();
+    void onAddressClicked();
+    void onAddressInvalid(const QString &EnteredText);
+    void onFolderChangedTimer();
+    void onHistoryChanged();
+    void fillBackMenu();
+    void fillForwardMenu();
+    void goToFolder(const QString &Folder);
+
+    // Listing and search.
+    void onScanStarted();
+    void onScanProgress();
+    void onScanFinished();
+    void onKeywordReturn();
+    void onKeywordCleared();
+    void onGridKindClicked();
+    void onListKindClicked();
+    void onGroupingChanged(bool Grouped);
+    void onSplitOptionChanged();
+    void setDepthAndScan(int Depth, bool clearKeyword);
+
+    // Commands on the grid's items.
+    void onRowDoubleClicked(const QByteArray &Path, bool IsFolder);
+    void onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos);
+    void exportGrid(bool SelectedOnly);
 
     TdmFileList *dmFileList;
     TdmClient *dmClient;
@@ -139,37 +152,37 @@ private:
     QAction *actSearch, *actStopScan, *actDelete, *actRenameWizard;
     QAction *actShowSplitFolder, *actShowSplitFields;
     QAction *actAddNetworkConnection, *actCancelNetworkConnection, *actAbout;
-    QAction *X1;
-    QActionGroup *ViewStyleGroup;
+    QAction *m_closeAction;
+    QActionGroup *m_viewStyleGroup;
 
     // Menus.
-    QMenu *PopupMenuIncludeSubFolder, *ViewStylePopupMenu, *HistoryPopupBack, *HistoryPopupNext,
-        *OtherPopup;
+    QMenu *m_depthMenu, *m_viewStyleMenu, *m_backMenu, *m_forwardMenu, *m_exportMenu;
 
-    // Controls.
-    QToolBar *ElToolBar2;
-    QToolButton *ViewStyleButton;
-    QAction *ViewStyleButtonItem; // the button's place on the toolbar
-    QToolButton *ShowSubFolderButton;
-    TShellFolderToolbar *VirtualShellToolbar1;
-    QWidget *Panel1;
-    QLabel *AddressLabel;
-    TAddressBox *ShellComboBox;
-    QLineEdit *KeyWordEdit1;
-    QWidget *FolderPanel;
-    TShellTreeView *TreeView;
-    QSplitter *Splitter1;
-    QStackedWidget *MainPageControl;
-    QWidget *ListTabSheet, *GridTabSheet;
-    TShellListView *MainShellList;
-    QRadioButton *StdViewFolderRadio, *StdViewFileRadio, *StdViewBothRadio;
-    QRadioButton *ScanFolderOnlyRadioButton, *ScanFileOnlyRadioButton,
-        *ScanFolderAndFileRadioButton;
-    QLabel *ScanStatusLabel;
-    QToolButton *ElPopupButton1;
-    TFileGrid *Grid;
+    // The main tool bar, the folder bar and the address strip.
+    QToolBar *m_mainToolBar;
+    QToolButton *m_viewStyleButton;
+    QAction *m_viewStyleButtonItem; // the button's place on the tool bar
+    QToolButton *m_depthButton;
+    TShellFolderToolbar *m_folderBar;
+    QWidget *m_addressPanel;
+    QLabel *m_addressLabel;
+    TAddressBox *m_addressBox;
+    QLineEdit *m_keywordEdit;
 
-    QTimer *TreeViewChangedTimer;
-    TShellHistory *VirtualShellHistory1;
-    int FAddressClickState = 0;
+    // The folder tree and the two pages.
+    QWidget *m_folderPanel;
+    TShellTreeView *m_folderTree;
+    QSplitter *m_splitter;
+    QStackedWidget *m_pages;
+    QWidget *m_listPage, *m_gridPage;
+    TShellListView *m_shellList;
+    QRadioButton *m_listFoldersRadio, *m_listFilesRadio, *m_listBothRadio;
+    QRadioButton *m_gridFoldersRadio, *m_gridFilesRadio, *m_gridBothRadio;
+    QLabel *m_scanStatusLabel;
+    QToolButton *m_stopButton;
+    TFileGrid *m_grid;
+
+    QTimer *m_folderChangedTimer; // the title and the listing follow a folder change late
+    TShellHistory *m_history;
+    int m_addressClickState = 0;
 };

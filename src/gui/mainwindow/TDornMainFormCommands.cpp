@@ -1,5 +1,5 @@
 // The main window's commands on the grid's rows: open, context menu, delete, rename,
-// export, and the network locations.
+// export, the network locations and the About box.
 
 #include "TDornMainForm.h"
 
@@ -11,6 +11,7 @@
 #include "filelist/TdmFileList.h"
 #include "grid/TFileGrid.h"
 #include "mounts/NetworkDriveDialogs.h"
+#include "TAboutForm.h"
 #include "rename/TDorRenameForm.h"
 #include "shell/TAddressBox.h"
 
@@ -21,10 +22,10 @@
 
 #include <unistd.h>
 
-void TDornMainForm::TableViewDblClick(const QByteArray &Path, bool IsFolder)
+void TDornMainForm::onRowDoubleClicked(const QByteArray &Path, bool IsFolder)
 {
     if (IsFolder) {
-        ShellComboBox->SetPath(QFile::decodeName(Path));
+        goToFolder(QFile::decodeName(Path));
         return;
     }
     // Asked on the native bytes, so a name that is not UTF-8 is still this very file.
@@ -38,7 +39,7 @@ void TDornMainForm::TableViewDblClick(const QByteArray &Path, bool IsFolder)
     });
 }
 
-void TDornMainForm::TableViewMouseDown(const QList<QByteArray> &Paths, const QPoint &Pos)
+void TDornMainForm::onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos)
 {
     bool rename = false;
     if (Paths.size() == 1) {
@@ -53,22 +54,22 @@ void TDornMainForm::TableViewMouseDown(const QList<QByteArray> &Paths, const QPo
 
 void TDornMainForm::actDeleteExecute()
 {
-    DeleteToRecycleBin(Grid->GetSelectedPaths(), true, this);
+    DeleteToRecycleBin(m_grid->GetSelectedPaths(), true, this);
 }
 
 void TDornMainForm::actRenameWizardExecute()
 {
     dmFileList->StopScan();
     QStringList paths;
-    for (const QByteArray &path : Grid->GetSelectedPaths())
+    for (const QByteArray &path : m_grid->GetSelectedPaths())
         paths.append(QFile::decodeName(path));
     if (TDorRenameForm::Execute(paths, this))
         actRefreshExecute();
 }
 
-void TDornMainForm::ExportGrid(bool SelectedOnly)
+void TDornMainForm::exportGrid(bool SelectedOnly)
 {
-    const TFileGrid::TExport table = Grid->ExportTable(SelectedOnly);
+    const TFileGrid::TExport table = m_grid->ExportTable(SelectedOnly);
     ExportToXls(QStringLiteral("ファイル一覧"), table.Header, table.Rows, this);
 }
 
@@ -76,19 +77,18 @@ void TDornMainForm::actExportToXLSExecute()
 {
     if (!IsGridActive())
         SwitchView(QStringLiteral("ext"), true);
-    ExportGrid(false);
+    exportGrid(false);
 }
 
 void TDornMainForm::actExportSelectedToXLSExecute()
 {
-    ExportGrid(true);
+    exportGrid(true);
 }
 
 void TDornMainForm::actAddNetworkConnectionExecute()
 {
     const QString folder = ShowNetworkConnectDialog(this);
-    if (!folder.isEmpty())
-        ShellComboBox->SetPath(folder);
+    goToFolder(folder);
 }
 
 void TDornMainForm::actCancelNetworkConnectionExecute()
@@ -96,5 +96,13 @@ void TDornMainForm::actCancelNetworkConnectionExecute()
     const QString folder = ShowNetworkDisconnectDialog(this);
     // The folder shown is gone with its location.
     if (!folder.isEmpty() && (CurrentFolder() == folder || CurrentFolder().startsWith(folder + QLatin1Char('/'))))
-        ShellComboBox->SetPath(QDir::homePath());
+        goToFolder(QDir::homePath());
 }
+
+void TDornMainForm::actAboutExecute()
+{
+    dmFileList->StopScan();
+    TAboutForm AboutForm(this);
+    AboutForm.exec();
+}
+

@@ -118,10 +118,10 @@ private Q_SLOTS:
 
 private:
     QAction *action(const char *name) const { return m_window->findChild<QAction *>(QString::fromLatin1(name)); }
-    TFileGrid *grid() const { return m_window->findChild<TFileGrid *>(QStringLiteral("Grid")); }
+    TFileGrid *grid() const { return m_window->findChild<TFileGrid *>(QStringLiteral("grid")); }
     QString shownPage() const
     {
-        return m_window->findChild<QStackedWidget *>(QStringLiteral("MainPageControl"))->currentWidget()->objectName();
+        return m_window->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget()->objectName();
     }
     void listAllLevels();
 
@@ -156,7 +156,7 @@ void TestGridCommands::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     // The start folder's timer lists it again at depth 1 if the grid shows when it fires:
     // a walk started before that would be replaced on a slow machine.
-    auto *folderTimer = m_window->findChild<QTimer *>(QStringLiteral("TreeViewChangedTimer"));
+    auto *folderTimer = m_window->findChild<QTimer *>(QStringLiteral("folderChangedTimer"));
     QVERIFY(folderTimer);
     QTRY_VERIFY_WITH_TIMEOUT(!folderTimer->isActive(), kSlowMachineWait);
 }
@@ -180,8 +180,8 @@ void TestGridCommands::doubleClickFolder()
     listAllLevels();
     const QString deep = m_dir->filePath(QStringLiteral("sub/deep"));
     Q_EMIT grid()->RowDoubleClicked(QFile::encodeName(deep), true);
-    QCOMPARE(m_window->findChild<TAddressBox *>(QStringLiteral("ShellComboBox"))->Path(), deep);
-    QCOMPARE(shownPage(), QStringLiteral("ListTabSheet"));
+    QCOMPARE(m_window->findChild<TAddressBox *>(QStringLiteral("addressBox"))->Path(), deep);
+    QCOMPARE(shownPage(), QStringLiteral("listPage"));
     QVERIFY(m_desktop->Opened.isEmpty());
 }
 
@@ -201,14 +201,14 @@ void TestGridCommands::doubleClickFile()
     const QByteArray path = QFile::encodeName(m_dir->filePath(name));
     Q_EMIT grid()->RowDoubleClicked(path, false);
     QCOMPARE(m_desktop->Opened, opened ? QList<QByteArray>{path} : QList<QByteArray>{});
-    QCOMPARE(shownPage(), QStringLiteral("GridTabSheet"));
+    QCOMPARE(shownPage(), QStringLiteral("gridPage"));
 }
 
 void TestGridCommands::exportFromStandardPage()
 {
-    QCOMPARE(shownPage(), QStringLiteral("ListTabSheet"));
+    QCOMPARE(shownPage(), QStringLiteral("listPage"));
     action("actExportToXLS")->trigger();
-    QCOMPARE(shownPage(), QStringLiteral("GridTabSheet"));
+    QCOMPARE(shownPage(), QStringLiteral("gridPage"));
     QCOMPARE(m_desktop->Opened.size(), 1);
     const QString path = QFile::decodeName(m_desktop->Opened.first());
     QCOMPARE(QFileInfo(path).absolutePath(), m_temp->path());

@@ -101,15 +101,15 @@ private:
     QAction *action(const char *name) const { return child<QAction>(name); }
     bool extendedPageShows() const
     {
-        return child<QStackedWidget>("MainPageControl")->currentWidget()->objectName()
-               == QLatin1String("GridTabSheet");
+        return child<QStackedWidget>("pages")->currentWidget()->objectName()
+               == QLatin1String("gridPage");
     }
     // Whether the toolbar offers the view-style button (its place there is shown).
     bool viewStyleButtonShown() const
     {
-        auto *bar = child<QToolBar>("ElToolBar2");
+        auto *bar = child<QToolBar>("mainToolBar");
         for (QAction *item : bar->actions()) {
-            if (bar->widgetForAction(item) == child<QToolButton>("ViewStyleButton"))
+            if (bar->widgetForAction(item) == child<QToolButton>("viewStyleButton"))
                 return item->isVisible();
         }
         return false;
@@ -159,7 +159,7 @@ void TestMainWindow::createUnsettledWindow(const QStringList &arguments)
 void TestMainWindow::createWindow(const QStringList &arguments)
 {
     createUnsettledWindow(arguments);
-    QTRY_VERIFY_WITH_TIMEOUT(!child<QTimer>("TreeViewChangedTimer")->isActive(), kSlowMachineWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!child<QTimer>("folderChangedTimer")->isActive(), kSlowMachineWait);
 }
 
 void TestMainWindow::formCreate_data()
@@ -181,7 +181,7 @@ void TestMainWindow::formCreate()
     arguments.replaceInStrings(QStringLiteral("<root>"), m_dir->path());
     createUnsettledWindow(arguments);
 
-    auto *tree = child<TShellTreeView>("TreeView");
+    auto *tree = child<TShellTreeView>("folderTree");
     QCOMPARE(tree->IsRootedAtFolder(), rootedAtFolder);
     const QString expected = rootedAtFolder ? m_dir->path() : QDir::homePath();
     if (rootedAtFolder) {
@@ -191,22 +191,22 @@ void TestMainWindow::formCreate()
         QVERIFY(tree->TopFolders().contains(QStringLiteral("/")));
     }
     QCOMPARE(m_window->CurrentFolder(), expected);
-    QCOMPARE(child<TAddressBox>("ShellComboBox")->Path(), expected);
+    QCOMPARE(child<TAddressBox>("addressBox")->Path(), expected);
     QCOMPARE(tree->SelectedPath(), expected);
 
     QVERIFY(!extendedPageShows());
-    QVERIFY(child<QRadioButton>("ScanFolderAndFileRadioButton")->isChecked());
-    QVERIFY(child<QRadioButton>("StdViewBothRadio")->isChecked());
+    QVERIFY(child<QRadioButton>("gridBothRadio")->isChecked());
+    QVERIFY(child<QRadioButton>("listBothRadio")->isChecked());
     QCOMPARE(action("actChangeView")->text(), QStringLiteral("拡張表示に切り替える"));
     QVERIFY(!action("actCollapse")->isVisible());
     QVERIFY(!action("actExpand")->isVisible());
     QVERIFY(!action("actExportSelectedToXLS")->isVisible());
     QVERIFY(viewStyleButtonShown());
-    QCOMPARE(child<QToolButton>("ShowSubFolderButton")->text(), QStringLiteral("サブフォルダも表示"));
-    QVERIFY(child<QWidget>("FolderPanel")->isHidden());
+    QCOMPARE(child<QToolButton>("depthButton")->text(), QStringLiteral("サブフォルダも表示"));
+    QVERIFY(child<QWidget>("folderPanel")->isHidden());
     QCOMPARE(action("actShowFolderPanel")->text(), QStringLiteral("フォルダ"));
     QVERIFY(action("actViewStyleReport")->isChecked());
-    QCOMPARE(child<TShellListView>("MainShellList")->ViewStyle(), TShellListView::vsReport);
+    QCOMPARE(child<TShellListView>("shellList")->ViewStyle(), TShellListView::vsReport);
     QVERIFY(!action("actPrevHistory")->isEnabled());
     QVERIFY(!action("actNextHistory")->isEnabled());
     QVERIFY(action("actUpFolder")->isEnabled());
@@ -220,7 +220,7 @@ void TestMainWindow::formCreate()
 void TestMainWindow::switchView()
 {
     createWindow({m_dir->path()});
-    child<QLineEdit>("KeyWordEdit1")->setText(QStringLiteral("report"));
+    child<QLineEdit>("keywordEdit")->setText(QStringLiteral("report"));
 
     m_window->SwitchView(QStringLiteral("ext"), false);
     QVERIFY(extendedPageShows());
@@ -229,11 +229,11 @@ void TestMainWindow::switchView()
     QVERIFY(action("actCollapse")->isVisible());
     QVERIFY(action("actExportSelectedToXLS")->isVisible());
     QVERIFY(!viewStyleButtonShown());
-    QCOMPARE(child<QToolButton>("ShowSubFolderButton")->text(), QStringLiteral("サブフォルダも表示"));
-    QCOMPARE(child<QLineEdit>("KeyWordEdit1")->text(), QStringLiteral("report"));
+    QCOMPARE(child<QToolButton>("depthButton")->text(), QStringLiteral("サブフォルダも表示"));
+    QCOMPARE(child<QLineEdit>("keywordEdit")->text(), QStringLiteral("report"));
 
     m_window->SwitchView(QStringLiteral("ext"), true);
-    QVERIFY(child<QLineEdit>("KeyWordEdit1")->text().isEmpty());
+    QVERIFY(child<QLineEdit>("keywordEdit")->text().isEmpty());
     QCOMPARE(m_fileList->Context()->Depth(), 1);
     // The folder's own items: a, b, Report.txt, file.txt.
     QCOMPARE(m_fileList->cdsFiles().rowCount(), 4);
@@ -260,7 +260,7 @@ void TestMainWindow::switchToStandardStopsWalk()
     // Going to another folder also returns to the standard page and stops the walk.
     action("actIncludeAllDepth")->trigger();
     QVERIFY(extendedPageShows());
-    child<TAddressBox>("ShellComboBox")->SetPath(path(QStringLiteral("a")));
+    child<TAddressBox>("addressBox")->SetPath(path(QStringLiteral("a")));
     QVERIFY(!m_fileList->IsScanning());
     QVERIFY(!extendedPageShows());
     QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
@@ -271,7 +271,7 @@ void TestMainWindow::folderChangesCoalesce()
     createWindow({m_dir->path()});
     QCOMPARE(m_window->windowTitle(), m_dir->path());
     QSignalSpy titles(m_window.get(), &QWidget::windowTitleChanged);
-    auto *address = child<TAddressBox>("ShellComboBox");
+    auto *address = child<TAddressBox>("addressBox");
     address->SetPath(path(QStringLiteral("a")));
     address->SetPath(path(QStringLiteral("b")));
     address->SetPath(path(QStringLiteral("a/a1")));
@@ -299,7 +299,7 @@ void TestMainWindow::keywordEnter()
     QFETCH(int, depth);
     QFETCH(QStringList, names);
     createWindow({m_dir->path()});
-    auto *keyword = child<QLineEdit>("KeyWordEdit1");
+    auto *keyword = child<QLineEdit>("keywordEdit");
     keyword->setText(typed);
     QTest::keyClick(keyword, Qt::Key_Return);
 
@@ -313,7 +313,7 @@ void TestMainWindow::keywordEnter()
         found << QFileInfo(QString::fromUtf8(m_fileList->cdsFiles().exactPath(row))).fileName();
     found.sort();
     QCOMPARE(found, names);
-    const QString status = child<QLabel>("ScanStatusLabel")->text();
+    const QString status = child<QLabel>("scanStatusLabel")->text();
     if (typed.isEmpty())
         QVERIFY2(!status.contains(QStringLiteral("で検索の結果")), qPrintable(status));
     else
@@ -323,8 +323,8 @@ void TestMainWindow::keywordEnter()
 void TestMainWindow::clearButton()
 {
     createWindow({m_dir->path()});
-    auto *keyword = child<QLineEdit>("KeyWordEdit1");
-    QAction *clear = keyword->findChild<QAction *>(QStringLiteral("KeyWordClearButton"));
+    auto *keyword = child<QLineEdit>("keywordEdit");
+    QAction *clear = keyword->findChild<QAction *>(QStringLiteral("keywordClearButton"));
     QVERIFY(clear);
 
     clear->trigger(); // empty box: nothing happens
@@ -361,12 +361,12 @@ void TestMainWindow::depthCommands()
     QFETCH(QString, caption);
     QFETCH(int, folders);
     createWindow({m_dir->path()});
-    child<QLineEdit>("KeyWordEdit1")->setText(QStringLiteral("t"));
+    child<QLineEdit>("keywordEdit")->setText(QStringLiteral("t"));
     action(command.toLatin1().constData())->trigger();
     QVERIFY(extendedPageShows());
     QCOMPARE(m_fileList->Context()->Depth(), depth);
-    QCOMPARE(child<QLineEdit>("KeyWordEdit1")->text().isEmpty(), !keywordKept);
-    QCOMPARE(child<QToolButton>("ShowSubFolderButton")->text(), caption);
+    QCOMPARE(child<QLineEdit>("keywordEdit")->text().isEmpty(), !keywordKept);
+    QCOMPARE(child<QToolButton>("depthButton")->text(), caption);
     waitForWalkEnd();
     QCOMPARE(m_fileList->SearchResult()->ScannedFolderCount(), folders);
 }
@@ -384,13 +384,13 @@ void TestMainWindow::refreshListsAtDepthOne()
     waitForWalkEnd();
     QCOMPARE(m_fileList->SearchResult()->ScannedFolderCount(), 1);
     QVERIFY(extendedPageShows());
-    QCOMPARE(child<QToolButton>("ShowSubFolderButton")->text(), QStringLiteral("サブフォルダも表示"));
+    QCOMPARE(child<QToolButton>("depthButton")->text(), QStringLiteral("サブフォルダも表示"));
 }
 
 void TestMainWindow::backAndNext()
 {
     createWindow({m_dir->path()});
-    auto *address = child<TAddressBox>("ShellComboBox");
+    auto *address = child<TAddressBox>("addressBox");
     address->SetPath(path(QStringLiteral("a")));
     address->SetPath(path(QStringLiteral("b")));
     QVERIFY(action("actPrevHistory")->isEnabled());
@@ -404,23 +404,23 @@ void TestMainWindow::backAndNext()
             texts << item->text();
         return texts;
     };
-    QCOMPARE(menuTexts("HistoryPopupBack"), (QStringList{path(QStringLiteral("a")), m_dir->path()}));
-    QVERIFY(menuTexts("HistoryPopupNext").isEmpty());
+    QCOMPARE(menuTexts("backMenu"), (QStringList{path(QStringLiteral("a")), m_dir->path()}));
+    QVERIFY(menuTexts("forwardMenu").isEmpty());
 
     action("actPrevHistory")->trigger();
     QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
     QVERIFY(action("actPrevHistory")->isEnabled());
     QVERIFY(action("actNextHistory")->isEnabled());
-    QCOMPARE(menuTexts("HistoryPopupNext"), QStringList{path(QStringLiteral("b"))});
+    QCOMPARE(menuTexts("forwardMenu"), QStringList{path(QStringLiteral("b"))});
 
     // Choosing the oldest entry from the drop-down goes there.
-    QMenu *back = child<QMenu>("HistoryPopupBack");
+    QMenu *back = child<QMenu>("backMenu");
     Q_EMIT back->aboutToShow();
     back->actions().constLast()->trigger();
     QCOMPARE(m_window->CurrentFolder(), m_dir->path());
     QVERIFY(!action("actPrevHistory")->isEnabled());
-    QCOMPARE(menuTexts("HistoryPopupNext"), (QStringList{path(QStringLiteral("a")), path(QStringLiteral("b"))}));
-    QVERIFY(menuTexts("HistoryPopupBack").isEmpty());
+    QCOMPARE(menuTexts("forwardMenu"), (QStringList{path(QStringLiteral("a")), path(QStringLiteral("b"))}));
+    QVERIFY(menuTexts("backMenu").isEmpty());
 
     action("actNextHistory")->trigger();
     QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
@@ -429,7 +429,7 @@ void TestMainWindow::backAndNext()
 void TestMainWindow::viewStyleCycle()
 {
     createWindow({m_dir->path()});
-    auto *list = child<TShellListView>("MainShellList");
+    auto *list = child<TShellListView>("shellList");
     action("actViewStyleIcon")->trigger();
     QCOMPARE(list->ViewStyle(), TShellListView::vsIcon);
     QVERIFY(action("actViewStyleIcon")->isChecked());
@@ -453,10 +453,10 @@ void TestMainWindow::upFolder()
     action("actUpFolder")->trigger();
     QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
 
-    child<TAddressBox>("ShellComboBox")->SetPath(QStringLiteral("/"));
+    child<TAddressBox>("addressBox")->SetPath(QStringLiteral("/"));
     QCOMPARE(m_window->CurrentFolder(), QStringLiteral("/"));
     QVERIFY(!action("actUpFolder")->isEnabled());
-    child<TAddressBox>("ShellComboBox")->SetPath(QStringLiteral("/tmp"));
+    child<TAddressBox>("addressBox")->SetPath(QStringLiteral("/tmp"));
     QVERIFY(action("actUpFolder")->isEnabled());
     action("actUpFolder")->trigger();
     QCOMPARE(m_window->CurrentFolder(), QStringLiteral("/"));
@@ -465,7 +465,7 @@ void TestMainWindow::upFolder()
 void TestMainWindow::typedSubFolder()
 {
     createWindow({m_dir->path()});
-    auto *address = child<TAddressBox>("ShellComboBox");
+    auto *address = child<TAddressBox>("addressBox");
     address->lineEdit()->setText(QStringLiteral("a"));
     QTest::keyClick(address->lineEdit(), Qt::Key_Return);
     QCOMPARE(m_window->CurrentFolder(), path(QStringLiteral("a")));
@@ -485,7 +485,7 @@ void TestMainWindow::closeDuringWalk()
     createWindow({m_dir->path()});
     action("actIncludeAllDepth")->trigger();
     QVERIFY(m_fileList->IsScanning());
-    action("X1")->trigger();
+    action("closeAction")->trigger();
     QVERIFY(!m_fileList->IsScanning());
 }
 
@@ -493,7 +493,7 @@ void TestMainWindow::stopButtonFollowsWalk()
 {
     createWindow({m_dir->path()});
     m_window->show();
-    auto *stop = child<QToolButton>("ElPopupButton1");
+    auto *stop = child<QToolButton>("stopButton");
     action("actIncludeAllDepth")->trigger();
     QVERIFY(stop->isVisible());
     QCOMPARE(stop->text(), QStringLiteral("ESCで検索中止"));
@@ -518,7 +518,7 @@ void TestMainWindow::escapeStopsWalk()
     for (bool inKeywordBox : {true, false}) {
         action("actIncludeAllDepth")->trigger();
         QVERIFY(m_fileList->IsScanning());
-        QWidget *focus = inKeywordBox ? child<QLineEdit>("KeyWordEdit1") : QApplication::focusWidget();
+        QWidget *focus = inKeywordBox ? child<QLineEdit>("keywordEdit") : QApplication::focusWidget();
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key_Escape);
         QVERIFY2(!m_fileList->IsScanning(), focus->metaObject()->className());
@@ -529,7 +529,7 @@ void TestMainWindow::escapeStopsWalk()
 void TestMainWindow::addressBoxClicks()
 {
     createWindow({m_dir->path()});
-    QLineEdit *text = child<TAddressBox>("ShellComboBox")->lineEdit();
+    QLineEdit *text = child<TAddressBox>("addressBox")->lineEdit();
     auto click = [text] { QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2)); };
     auto allSelected = [text] { return text->hasSelectedText() && text->selectedText() == text->text(); };
 
@@ -543,40 +543,40 @@ void TestMainWindow::addressBoxClicks()
     QVERIFY(allSelected());
 
     // After a change of folder the next click places the caret, the one after selects all.
-    child<TAddressBox>("ShellComboBox")->SetPath(path(QStringLiteral("a")));
+    child<TAddressBox>("addressBox")->SetPath(path(QStringLiteral("a")));
     click();
     QVERIFY(!text->hasSelectedText());
     click();
     QVERIFY(allSelected());
 
     // The keyword box is passed over by Tab.
-    QVERIFY(!(child<QLineEdit>("KeyWordEdit1")->focusPolicy() & Qt::TabFocus));
+    QVERIFY(!(child<QLineEdit>("keywordEdit")->focusPolicy() & Qt::TabFocus));
 }
 
 void TestMainWindow::standardPageChoices()
 {
     createWindow({m_dir->path()});
-    child<QRadioButton>("StdViewFileRadio")->click();
+    child<QRadioButton>("listFilesRadio")->click();
     QVERIFY(extendedPageShows());
-    QVERIFY(child<QRadioButton>("ScanFileOnlyRadioButton")->isChecked());
+    QVERIFY(child<QRadioButton>("gridFilesRadio")->isChecked());
     QVERIFY(!m_fileList->Context()->IncludeFolders());
     QCOMPARE(m_fileList->cdsFiles().rowCount(), 2); // Report.txt, file.txt
 
     // On the extended page the choice lists again at the same depth.
     action("actInclude1Depth")->trigger();
-    child<QRadioButton>("ScanFolderOnlyRadioButton")->click();
+    child<QRadioButton>("gridFoldersRadio")->click();
     QCOMPARE(m_fileList->Context()->Depth(), 2);
     QVERIFY(!m_fileList->Context()->IncludeFiles());
     QVERIFY(m_fileList->Context()->IncludeFolders());
 
     action("actChangeView")->trigger();
-    QVERIFY(child<QRadioButton>("StdViewBothRadio")->isChecked());
-    QVERIFY(child<QRadioButton>("ScanFolderAndFileRadioButton")->isChecked());
+    QVERIFY(child<QRadioButton>("listBothRadio")->isChecked());
+    QVERIFY(child<QRadioButton>("gridBothRadio")->isChecked());
 
     // A split option on the standard page opens the extended page with a listing.
-    child<QCheckBox>("CheckBox1")->click();
+    child<QCheckBox>("listSplitFieldsCheckBox")->click();
     QVERIFY(action("actShowSplitFields")->isChecked());
-    QVERIFY(child<QCheckBox>("SplitFileNameCheckBox")->isChecked());
+    QVERIFY(child<QCheckBox>("gridSplitFieldsCheckBox")->isChecked());
     QVERIFY(extendedPageShows());
     QCOMPARE(m_fileList->Context()->Depth(), 1);
 }
@@ -585,10 +585,10 @@ void TestMainWindow::folderPanel()
 {
     createWindow({m_dir->path()});
     action("actShowFolderPanel")->trigger();
-    QVERIFY(!child<QWidget>("FolderPanel")->isHidden());
+    QVERIFY(!child<QWidget>("folderPanel")->isHidden());
     QCOMPARE(action("actShowFolderPanel")->text(), QStringLiteral("フォルダ隠す"));
     action("actShowFolderPanel")->trigger();
-    QVERIFY(child<QWidget>("FolderPanel")->isHidden());
+    QVERIFY(child<QWidget>("folderPanel")->isHidden());
     QCOMPARE(action("actShowFolderPanel")->text(), QStringLiteral("フォルダ"));
 }
 
@@ -597,8 +597,8 @@ void TestMainWindow::addressBoxGap()
     createWindow({m_dir->path()});
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    auto *panel = child<QWidget>("Panel1");
-    auto *address = child<TAddressBox>("ShellComboBox");
+    auto *panel = child<QWidget>("addressPanel");
+    auto *address = child<TAddressBox>("addressBox");
     for (const QSize &size : {QSize(991, 691), QSize(700, 500), QSize(1200, 800)}) {
         m_window->resize(size);
         QTRY_COMPARE_WITH_TIMEOUT(address->geometry().right() + 1, panel->width() - 6, kSlowMachineWait);

@@ -1,0 +1,171 @@
+// Listing and search on the extended page: the walk's notifications, the keyword box,
+// the depth commands, and how the grid presents what the walk found.
+
+#include "TDornMainForm.h"
+
+#include "filelist/TdmFileList.h"
+#include "grid/TFileGrid.h"
+#include "index/TdmClient.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+
+void TDornMainForm::onScanStarted()
+{
+    actStopScan->setVisible(true);
+}
+
+void TDornMainForm::onScanProgress()
+{
+    m_grid->ShowScanStatus(statusBar(), m_scanStatusLabel);
+    m_grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
+    m_grid->FitColumns();
+}
+
+void TDornMainForm::onScanFinished()
+{
+    actStopScan->setVisible(false);
+}
+
+void TDornMainForm::ClearKeyword()
+{
+    m_keywordEdit->clear();
+}
+
+void TDornMainForm::onKeywordReturn()
+{
+    if (!m_keywordEdit->text().isEmpty()) {
+        actSearch->trigger();
+    } else {
+        ClearKeyword();
+        actInclude0Depth->trigger();
+    }
+}
+
+void TDornMainForm::onKeywordCleared()
+{
+    if (!m_keywordEdit->text().isEmpty()) {
+        ClearKeyword();
+        actInclude0Depth->trigger();
+    }
+}
+
+void TDornMainForm::setDepthAndScan(int Depth, bool clearKeyword)
+{
+    dmFileList->Context()->SetDepth(Depth);
+    if (clearKeyword)
+        ClearKeyword();
+    StartGridScan();
+}
+
+void TDornMainForm::actInclude0DepthExecute() { setDepthAndScan(1, false); }
+void TDornMainForm::actInclude1DepthExecute() { setDepthAndScan(2, true); }
+void TDornMainForm::actInclude2DepthExecute() { setDepthAndScan(3, true); }
+void TDornMainForm::actInclude3DepthExecute() { setDepthAndScan(4, true); }
+void TDornMainForm::actIncludeAllDepthExecute() { setDepthAndScan(1000, false); }
+
+void TDornMainForm::StartGridScan()
+{
+    dmFileList->StopScan();
+    QorExplorerContext *context = dmFileList->Context();
+    context->SetIncludeFiles(!m_gridFoldersRadio->isChecked());
+    context->SetIncludeFolders(!m_gridFilesRadio->isChecked());
+    context->SetKeyword(m_keywordEdit->text());
+    if (context->Depth() > 0)
+        SwitchView(QStringLiteral("ext"), false);
+    m_grid->HideSplitColumns();
+    UpdateSubFolderCaption(context->Depth());
+    dmFileList->StartScan();
+    m_grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
+    m_grid->FitColumns();
+    if (dmFileList->cdsFiles().rowCount() > 0)
+        m_grid->FocusFirstRow();
+}
+
+void TDornMainForm::UpdateSubFolderCaption(int Depth)
+{
+    QString caption = QStringLiteral("サブフォルダも表示");
+    if (Depth > 100)
+        caption = QStringLiteral("サブフォルダ以下全階層を表示中");
+    else if (Depth > 1)
+        caption = QStringLiteral("サブフォルダ%1階層分を表示中").arg(Depth - 1);
+    m_depthButton->setText(caption);
+}
+
+void TDornMainForm::actSearchExecute()
+{
+    if (!IsGridActive())
+        SwitchView(QStringLiteral("ext"), false);
+    QString serverFolder;
+    if (!dmClient->IsIndexedFolder(CurrentFolder(), serverFolder))
+        actIncludeAllDepthExecute();
+}
+
+void TDornMainForm::actStopScanExecute()
+{
+    dmFileList->StopScan();
+}
+
+// ---------------------------------------------------------------------------------------
+// The grid's presentation commands
+
+void TDornMainForm::onGroupingChanged(bool Grouped)
+{
+    actCollapse->setEnabled(Grouped);
+    actExpand->setEnabled(Grouped);
+}
+
+void TDornMainForm::actCollapseExecute()
+{
+    m_grid->CollapseAll();
+}
+
+void TDornMainForm::actExpandExecute()
+{
+    m_grid->ExpandAll();
+}
+
+void TDornMainForm::actColumnFitExecute()
+{
+    m_grid->FitColumns();
+}
+
+void TDornMainForm::actShowSplitFolderExecute()
+{
+    onSplitOptionChanged();
+}
+
+void TDornMainForm::actShowSplitFieldsExecute()
+{
+    onSplitOptionChanged();
+}
+
+void TDornMainForm::onSplitOptionChanged()
+{
+    if (!IsGridActive())
+        SwitchView(QStringLiteral("ext"), true);
+    m_grid->HideSplitColumns();
+    m_grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
+}
+
+void TDornMainForm::onGridKindClicked()
+{
+    if (IsGridActive())
+        StartGridScan();
+}
+
+void TDornMainForm::onListKindClicked()
+{
+    if (m_listFoldersRadio->isChecked()) {
+        m_gridFoldersRadio->setChecked(true);
+        SwitchView(QStringLiteral("ext"), true);
+    } else if (m_listFilesRadio->isChecked()) {
+        m_gridFilesRadio->setChecked(true);
+        SwitchView(QStringLiteral("ext"), true);
+    } else {
+        m_listBothRadio->setChecked(true);
+    }
+}
+
