@@ -41,14 +41,14 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     report("open", timer.restart());
 
-    form.findChild<QPushButton *>(QStringLiteral("NextToStep1Button"))->click();
+    form.findChild<QPushButton *>(QStringLiteral("nextToStep1Button"))->click();
     QApplication::processEvents();
     timer.restart();
-    form.findChild<QPushButton *>(QStringLiteral("NextToStep2Button"))->click();
+    form.findChild<QPushButton *>(QStringLiteral("nextToStep2Button"))->click();
     QApplication::processEvents();
     report("enter_step2", timer.restart());
 
-    form.findChild<QCheckBox *>(QStringLiteral("Field2CheckBox"))->click();
+    form.findChild<QCheckBox *>(QStringLiteral("slot2CheckBox"))->click();
     QApplication::processEvents();
     report("slot_change", timer.restart());
     return 0;

@@ -275,4 +275,3 @@ void TDornMainForm::FormCreate(const QStringList &Arguments)
     }
     FolderChanged();
 }
-

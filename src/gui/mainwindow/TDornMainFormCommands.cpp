@@ -105,4 +105,3 @@ void TDornMainForm::actAboutExecute()
     TAboutForm AboutForm(this);
     AboutForm.exec();
 }
-

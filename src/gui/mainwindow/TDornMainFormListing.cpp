@@ -168,4 +168,3 @@ void TDornMainForm::onListKindClicked()
         m_listBothRadio->setChecked(true);
     }
 }
-

@@ -264,4 +264,3 @@ void TDornMainForm::actRefreshExecute()
     else
         m_shellList->Refresh();
 }
-

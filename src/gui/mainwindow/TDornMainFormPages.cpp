@@ -233,4 +233,3 @@ QWidget *TDornMainForm::createGridPage()
     layout->addWidget(m_grid, 1);
     return m_gridPage;
 }
-

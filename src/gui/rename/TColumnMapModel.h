@@ -40,8 +40,8 @@ private:
     QModelIndex SourceIndex(const QModelIndex &Index) const;
     void SourceDataChanged(const QModelIndex &TopLeft, const QModelIndex &BottomRight);
 
-    QPointer<QAbstractItemModel> FSource;
-    QList<TColumn> FColumns;
-    QIcon FCollision;
-    QIcon FGood;
+    QPointer<QAbstractItemModel> m_source;
+    QList<TColumn> m_columns;
+    QIcon m_collision;
+    QIcon m_good;
 };

@@ -108,17 +108,17 @@ TDorRenameForm::TDorRenameForm(QWidget *Owner) : QDialog(Owner)
     setModal(true);
 
     // Pages change only through the buttons, so a stack without tabs.
-    PageControl = new QStackedWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addWidget(CreateOverviewPage());
-    PageControl->addWidget(CreateStep1Page());
-    PageControl->addWidget(CreateStep2Page());
-    PageControl->addWidget(CreateStep3Page());
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->addWidget(createOverviewPage());
+    m_pages->addWidget(createStep1Page());
+    m_pages->addWidget(createStep2Page());
+    m_pages->addWidget(createStep3Page());
     auto *Layout = new QVBoxLayout(this);
-    Layout->addWidget(PageControl);
+    Layout->addWidget(m_pages);
 
-    connect(&FWizard, &TRenameWizard::Changed, this, &TDorRenameForm::WizardChanged);
-    WizardChanged();
+    connect(&m_wizard, &TRenameWizard::Changed, this, &TDorRenameForm::onWizardChanged);
+    onWizardChanged();
     resize(860, 620);
 }
 
@@ -135,15 +135,15 @@ bool TDorRenameForm::Execute(const QStringList &Paths, QWidget *Owner)
 
 void TDorRenameForm::SetFileList(const QStringList &Paths)
 {
-    FWizard.SetFileList(Paths);
+    m_wizard.SetFileList(Paths);
 }
 
 TDorRenameForm::TPage TDorRenameForm::CurrentPage() const
 {
-    return TPage(PageControl->currentIndex());
+    return TPage(m_pages->currentIndex());
 }
 
-QPushButton *TDorRenameForm::CreateButton(const QString &Text, const QString &Name)
+QPushButton *TDorRenameForm::createButton(const QString &Text, const QString &Name)
 {
     auto *Button = new QPushButton(Text);
     Button->setObjectName(Name);
@@ -152,7 +152,7 @@ QPushButton *TDorRenameForm::CreateButton(const QString &Text, const QString &Na
     return Button;
 }
 
-QWidget *TDorRenameForm::CreateButtons(QPushButton *Back, QPushButton *Forward)
+QWidget *TDorRenameForm::createButtons(QPushButton *Back, QPushButton *Forward)
 {
     auto *Row = new QWidget;
     auto *Layout = new QHBoxLayout(Row);
@@ -162,16 +162,16 @@ QWidget *TDorRenameForm::CreateButtons(QPushButton *Back, QPushButton *Forward)
         Layout->addWidget(Back);
     Layout->addWidget(Forward);
     Layout->addSpacing(16);
-    QPushButton *Cancel = CreateButton(QStringLiteral("キャンセル"), QStringLiteral("CancelButton"));
+    QPushButton *Cancel = createButton(QStringLiteral("キャンセル"), QStringLiteral("cancelButton"));
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Layout->addWidget(Cancel);
     return Row;
 }
 
-QWidget *TDorRenameForm::CreateOverviewPage()
+QWidget *TDorRenameForm::createOverviewPage()
 {
     auto *Page = new QWidget;
-    Page->setObjectName(QStringLiteral("Step0TabSheet"));
+    Page->setObjectName(QStringLiteral("overviewPage"));
     auto *Layout = new QVBoxLayout(Page);
     Layout->addWidget(Title(QStringLiteral("ファイル名の変更を行います")));
     Layout->addSpacing(16);
@@ -191,16 +191,16 @@ QWidget *TDorRenameForm::CreateOverviewPage()
         Layout->addWidget(DescriptionLabel);
     }
     Layout->addStretch();
-    QPushButton *Next = CreateButton(QStringLiteral("次へ"), QStringLiteral("NextToStep1Button"));
-    connect(Next, &QPushButton::clicked, this, [this] { ShowPage(Step1); });
-    Layout->addWidget(CreateButtons(nullptr, Next));
+    QPushButton *Next = createButton(QStringLiteral("次へ"), QStringLiteral("nextToStep1Button"));
+    connect(Next, &QPushButton::clicked, this, [this] { showPage(Step1); });
+    Layout->addWidget(createButtons(nullptr, Next));
     return Page;
 }
 
-QWidget *TDorRenameForm::CreateStep1Page()
+QWidget *TDorRenameForm::createStep1Page()
 {
     auto *Page = new QWidget;
-    Page->setObjectName(QStringLiteral("Step1TabSheet"));
+    Page->setObjectName(QStringLiteral("step1Page"));
     auto *Layout = new QVBoxLayout(Page);
     Layout->addWidget(Title(QStringLiteral("Step 1. ファイル名の分析")));
     Layout->addWidget(Text(QStringLiteral("選択されたファイル名を、フィールドに分割します")));
@@ -213,33 +213,31 @@ QWidget *TDorRenameForm::CreateStep1Page()
     Layout->addWidget(Example);
 
     const TSplitOptions Initial;
-    SplitByUnserScoreCheckBox = CheckBox(QStringLiteral("SplitByUnserScoreCheckBox"),
-                                         QStringLiteral("アンダースコア「 _ 」"), Initial.UnderScore);
-    SplitByHyphenCheckBox = CheckBox(QStringLiteral("SplitByHyphenCheckBox"),
-                                     QStringLiteral("ハイフン「 - 」"), Initial.Hyphen);
-    SplitByTenCheckBox = CheckBox(QStringLiteral("SplitByTenCheckBox"), QStringLiteral("中点「 ・ 」"),
+    m_splitAtUnderscore = CheckBox(QStringLiteral("splitAtUnderscoreCheckBox"),
+                                   QStringLiteral("アンダースコア「 _ 」"), Initial.UnderScore);
+    m_splitAtHyphen = CheckBox(QStringLiteral("splitAtHyphenCheckBox"), QStringLiteral("ハイフン「 - 」"),
+                               Initial.Hyphen);
+    m_splitAtMiddleDot = CheckBox(QStringLiteral("splitAtMiddleDotCheckBox"), QStringLiteral("中点「 ・ 」"),
                                   Initial.Ten);
-    SplitByZenHanBorderCheckBox = CheckBox(QStringLiteral("SplitByZenHanBorderCheckBox"),
-                                           QStringLiteral("全角半角境界"), Initial.ZenHanBorder);
-    KanaNormalizeCheckBox = CheckBox(QStringLiteral("KanaNormalizeCheckBox"),
-                                     QStringLiteral("カナを全角に/英数を半角に統一"), Initial.KanaNormalize);
-    ToUpperCheckBox = CheckBox(QStringLiteral("ToUpperCheckBox"), QStringLiteral("英数は大文字に統一"),
-                               Initial.ToUpper);
+    m_splitAtWidthBorder = CheckBox(QStringLiteral("splitAtWidthBorderCheckBox"), QStringLiteral("全角半角境界"),
+                                    Initial.ZenHanBorder);
+    m_normalizeWidth = CheckBox(QStringLiteral("normalizeWidthCheckBox"),
+                                QStringLiteral("カナを全角に/英数を半角に統一"), Initial.KanaNormalize);
+    m_toUpper = CheckBox(QStringLiteral("toUpperCheckBox"), QStringLiteral("英数は大文字に統一"), Initial.ToUpper);
 
     auto *SplitGroup = new QGroupBox(QStringLiteral("分割箇所"));
     auto *SplitLayout = new QHBoxLayout(SplitGroup);
-    for (QCheckBox *Box : {SplitByUnserScoreCheckBox, SplitByHyphenCheckBox, SplitByTenCheckBox,
-                           SplitByZenHanBorderCheckBox})
+    for (QCheckBox *Box : {m_splitAtUnderscore, m_splitAtHyphen, m_splitAtMiddleDot, m_splitAtWidthBorder})
         SplitLayout->addWidget(Box);
     SplitLayout->addStretch();
     auto *NormalizeGroup = new QGroupBox(QStringLiteral("ファイル名標準化"));
     auto *NormalizeLayout = new QHBoxLayout(NormalizeGroup);
-    NormalizeLayout->addWidget(KanaNormalizeCheckBox);
-    NormalizeLayout->addWidget(ToUpperCheckBox);
+    NormalizeLayout->addWidget(m_normalizeWidth);
+    NormalizeLayout->addWidget(m_toUpper);
     NormalizeLayout->addStretch();
-    for (QCheckBox *Box : {SplitByUnserScoreCheckBox, SplitByHyphenCheckBox, SplitByTenCheckBox,
-                           SplitByZenHanBorderCheckBox, KanaNormalizeCheckBox, ToUpperCheckBox})
-        connect(Box, &QCheckBox::clicked, this, &TDorRenameForm::AnalyzeCheckBoxClick);
+    for (QCheckBox *Box : {m_splitAtUnderscore, m_splitAtHyphen, m_splitAtMiddleDot, m_splitAtWidthBorder,
+                           m_normalizeWidth, m_toUpper})
+        connect(Box, &QCheckBox::clicked, this, &TDorRenameForm::onSplitOptionClicked);
 
     auto *Options = new QHBoxLayout;
     Options->addWidget(SplitGroup, 3);
@@ -247,48 +245,48 @@ QWidget *TDorRenameForm::CreateStep1Page()
     Layout->addLayout(Options);
 
     // A push button draws its menu arrow beside the text rather than over it.
-    XlsButton = CreateButton(QStringLiteral("XLS編集"), QStringLiteral("XlsButton"));
-    auto *XlsMenu = new QMenu(XlsButton);
-    QAction *OpenXls = XlsMenu->addAction(QStringLiteral("XLSで編集"), this, &TDorRenameForm::mnuOpenXlsClick);
-    OpenXls->setObjectName(QStringLiteral("mnuOpenXls"));
+    m_xlsButton = createButton(QStringLiteral("XLS編集"), QStringLiteral("xlsButton"));
+    auto *XlsMenu = new QMenu(m_xlsButton);
+    QAction *OpenXls = XlsMenu->addAction(QStringLiteral("XLSで編集"), this, &TDorRenameForm::onEditAsXls);
+    OpenXls->setObjectName(QStringLiteral("editAsXlsAction"));
     QAction *Paste = XlsMenu->addAction(QStringLiteral("貼り付け（クリップボードから）"), this,
-                                        &TDorRenameForm::mnuPasteClick);
-    Paste->setObjectName(QStringLiteral("mnuPaste"));
-    XlsButton->setMenu(XlsMenu);
+                                        &TDorRenameForm::onPaste);
+    Paste->setObjectName(QStringLiteral("pasteAction"));
+    m_xlsButton->setMenu(XlsMenu);
     auto *Tools = new QHBoxLayout;
     Tools->addStretch();
-    Tools->addWidget(XlsButton);
+    Tools->addWidget(m_xlsButton);
     Layout->addLayout(Tools);
 
-    FieldTable = new TColumnMapModel(&FWizard.cdsFields(),
-                                     {
-                                         {QStringLiteral("#"), TKind::Value, TFieldsTable::LineNo},
-                                         {QStringLiteral("ファイル名"), TKind::Value, TFieldsTable::FileName},
-                                         {TColumnMapModel::ArrowText(), TKind::Arrow},
-                                         {TPastedTable::FieldCaption(1), TKind::Value, TFieldsTable::Field1},
-                                         {TPastedTable::FieldCaption(2), TKind::Value, TFieldsTable::Field2},
-                                         {TPastedTable::FieldCaption(3), TKind::Value, TFieldsTable::Field3},
-                                         {TPastedTable::FieldCaption(4), TKind::Value, TFieldsTable::Field4},
-                                         {TPastedTable::FieldCaption(5), TKind::Value, TFieldsTable::Field5},
-                                     },
-                                     this);
-    Grid = CreateGrid(QStringLiteral("Grid"), FieldTable, Page);
+    m_fieldTable = new TColumnMapModel(&m_wizard.cdsFields(),
+                                       {
+                                           {QStringLiteral("#"), TKind::Value, TFieldsTable::LineNo},
+                                           {QStringLiteral("ファイル名"), TKind::Value, TFieldsTable::FileName},
+                                           {TColumnMapModel::ArrowText(), TKind::Arrow},
+                                           {TPastedTable::FieldCaption(1), TKind::Value, TFieldsTable::Field1},
+                                           {TPastedTable::FieldCaption(2), TKind::Value, TFieldsTable::Field2},
+                                           {TPastedTable::FieldCaption(3), TKind::Value, TFieldsTable::Field3},
+                                           {TPastedTable::FieldCaption(4), TKind::Value, TFieldsTable::Field4},
+                                           {TPastedTable::FieldCaption(5), TKind::Value, TFieldsTable::Field5},
+                                       },
+                                       this);
+    m_fieldGrid = CreateGrid(QStringLiteral("fieldGrid"), m_fieldTable, Page);
     // Widths follow the content after every analysis (and paste).
-    connect(FieldTable, &QAbstractItemModel::modelReset, Grid, [this] { FitColumns(Grid); });
-    Layout->addWidget(Grid, 1);
+    connect(m_fieldTable, &QAbstractItemModel::modelReset, m_fieldGrid, [this] { FitColumns(m_fieldGrid); });
+    Layout->addWidget(m_fieldGrid, 1);
 
-    QPushButton *Back = CreateButton(QStringLiteral("戻る"), QStringLiteral("BackToStep0Button"));
-    connect(Back, &QPushButton::clicked, this, [this] { ShowPage(Overview); });
-    QPushButton *Next = CreateButton(QStringLiteral("次へ"), QStringLiteral("NextToStep2Button"));
-    connect(Next, &QPushButton::clicked, this, [this] { ShowPage(Step2); });
-    Layout->addWidget(CreateButtons(Back, Next));
+    QPushButton *Back = createButton(QStringLiteral("戻る"), QStringLiteral("backToOverviewButton"));
+    connect(Back, &QPushButton::clicked, this, [this] { showPage(Overview); });
+    QPushButton *Next = createButton(QStringLiteral("次へ"), QStringLiteral("nextToStep2Button"));
+    connect(Next, &QPushButton::clicked, this, [this] { showPage(Step2); });
+    Layout->addWidget(createButtons(Back, Next));
     return Page;
 }
 
-QWidget *TDorRenameForm::CreateStep2Page()
+QWidget *TDorRenameForm::createStep2Page()
 {
     auto *Page = new QWidget;
-    Page->setObjectName(QStringLiteral("Step2TabSheet"));
+    Page->setObjectName(QStringLiteral("step2Page"));
     auto *Layout = new QVBoxLayout(Page);
     Layout->addWidget(Title(QStringLiteral("Step 2. ファイル名の結合")));
     Layout->addWidget(Text(QStringLiteral("フィールドを結合して、新しいファイル名を作ります")));
@@ -298,41 +296,41 @@ QWidget *TDorRenameForm::CreateStep2Page()
     QList<TColumnMapModel::TColumn> FieldColumns;
     for (int Field = 1; Field <= TFieldsRow::FieldCount; ++Field)
         FieldColumns.append({TPastedTable::FieldCaption(Field), TKind::Value, TFieldsTable::Field1 + Field - 1});
-    auto *FieldOrderModel = new TColumnMapModel(&FWizard.cdsFields(), FieldColumns, this);
-    FieldOrderTable = CreateGrid(QStringLiteral("FieldOrderTable"), FieldOrderModel, Page);
-    FieldOrderTable->horizontalHeader()->setSectionsMovable(true);
-    FieldOrderTable->horizontalHeader()->setStretchLastSection(false);
-    FieldOrderTable->horizontalHeader()->setDefaultSectionSize(130);
-    FieldOrderTable->setMaximumHeight(FieldOrderTable->verticalHeader()->defaultSectionSize() * 4
-                                      + FieldOrderTable->horizontalHeader()->sizeHint().height());
-    connect(FieldOrderTable->horizontalHeader(), &QHeaderView::sectionMoved, this,
-            &TDorRenameForm::cxGridDBTableView1ColumnPosChanged);
-    Layout->addWidget(FieldOrderTable);
+    auto *FieldOrderModel = new TColumnMapModel(&m_wizard.cdsFields(), FieldColumns, this);
+    m_fieldOrderGrid = CreateGrid(QStringLiteral("fieldOrderGrid"), FieldOrderModel, Page);
+    m_fieldOrderGrid->horizontalHeader()->setSectionsMovable(true);
+    m_fieldOrderGrid->horizontalHeader()->setStretchLastSection(false);
+    m_fieldOrderGrid->horizontalHeader()->setDefaultSectionSize(130);
+    m_fieldOrderGrid->setMaximumHeight(m_fieldOrderGrid->verticalHeader()->defaultSectionSize() * 4
+                                       + m_fieldOrderGrid->horizontalHeader()->sizeHint().height());
+    connect(m_fieldOrderGrid->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            &TDorRenameForm::onFieldColumnMoved);
+    Layout->addWidget(m_fieldOrderGrid);
 
     Layout->addWidget(Text(QStringLiteral(
         "使用フィールドと区切り文字をチェックボックスで取捨選択してください。新しいファイル名が変わります。")));
     auto *Slots = new QHBoxLayout;
     for (int Slot = 1; Slot <= TRenameWizard::SlotCount; ++Slot) {
-        QCheckBox *Box = CheckBox(QStringLiteral("Field%1CheckBox").arg(Slot), FWizard.SlotCaption(Slot),
-                                  FWizard.SlotChecked(Slot));
-        connect(Box, &QCheckBox::toggled, this, &TDorRenameForm::Field1CheckBoxPropertiesChange);
-        FieldCheckBoxes[Slot - 1] = Box;
-        FieldFrames[Slot - 1] = Framed(Box, QStringLiteral("Field%1Frame").arg(Slot));
-        Slots->addWidget(FieldFrames[Slot - 1]);
+        QCheckBox *Box = CheckBox(QStringLiteral("slot%1CheckBox").arg(Slot), m_wizard.SlotCaption(Slot),
+                                  m_wizard.SlotChecked(Slot));
+        connect(Box, &QCheckBox::toggled, this, &TDorRenameForm::onJoinOptionChanged);
+        m_slotCheckBoxes[Slot - 1] = Box;
+        m_slotFrames[Slot - 1] = Framed(Box, QStringLiteral("slot%1Frame").arg(Slot));
+        Slots->addWidget(m_slotFrames[Slot - 1]);
         if (Slot == TRenameWizard::SlotCount)
             break;
-        QCheckBox *Delimiter = CheckBox(QStringLiteral("Delimiter%1CheckBox").arg(Slot),
-                                        TRenameWizard::DelimiterCaption(), FWizard.DelimiterChecked(Slot));
-        connect(Delimiter, &QCheckBox::toggled, this, &TDorRenameForm::Field1CheckBoxPropertiesChange);
-        DelimiterCheckBoxes[Slot - 1] = Delimiter;
-        DelimiterFrames[Slot - 1] = Framed(Delimiter, QStringLiteral("Delimiter%1Frame").arg(Slot));
-        Slots->addWidget(DelimiterFrames[Slot - 1]);
+        QCheckBox *Delimiter = CheckBox(QStringLiteral("delimiter%1CheckBox").arg(Slot),
+                                        TRenameWizard::DelimiterCaption(), m_wizard.DelimiterChecked(Slot));
+        connect(Delimiter, &QCheckBox::toggled, this, &TDorRenameForm::onJoinOptionChanged);
+        m_delimiterCheckBoxes[Slot - 1] = Delimiter;
+        m_delimiterFrames[Slot - 1] = Framed(Delimiter, QStringLiteral("delimiter%1Frame").arg(Slot));
+        Slots->addWidget(m_delimiterFrames[Slot - 1]);
     }
     Slots->addStretch();
     Layout->addLayout(Slots);
 
     auto *PreviewModel = new TColumnMapModel(
-        &FWizard.cdsRename(),
+        &m_wizard.cdsRename(),
         {
             {QStringLiteral("#"), TKind::Value, TRenameTable::LineNo},
             {QStringLiteral("元のファイル名"), TKind::Value, TRenameTable::FileName},
@@ -340,38 +338,36 @@ QWidget *TDorRenameForm::CreateStep2Page()
             {QStringLiteral("新しいファイル名"), TKind::Value, TRenameTable::NewFileName},
         },
         this);
-    cxGrid2 = CreateGrid(QStringLiteral("cxGrid2"), PreviewModel, Page);
-    cxGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    cxGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
-    connect(PreviewModel, &QAbstractItemModel::modelReset, cxGrid2, [this] {
-        FitColumns(cxGrid2);
-    });
-    Layout->addWidget(cxGrid2, 1);
+    m_previewGrid = CreateGrid(QStringLiteral("previewGrid"), PreviewModel, Page);
+    m_previewGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_previewGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    connect(PreviewModel, &QAbstractItemModel::modelReset, m_previewGrid, [this] { FitColumns(m_previewGrid); });
+    Layout->addWidget(m_previewGrid, 1);
 
-    QPushButton *Back = CreateButton(QStringLiteral("戻る"), QStringLiteral("BackToStep1Button"));
-    connect(Back, &QPushButton::clicked, this, [this] { ShowPage(Step1); });
-    QPushButton *Next = CreateButton(QStringLiteral("次へ"), QStringLiteral("NextToStep3Button"));
-    connect(Next, &QPushButton::clicked, this, [this] { ShowPage(Step3); });
-    Layout->addWidget(CreateButtons(Back, Next));
+    QPushButton *Back = createButton(QStringLiteral("戻る"), QStringLiteral("backToStep1Button"));
+    connect(Back, &QPushButton::clicked, this, [this] { showPage(Step1); });
+    QPushButton *Next = createButton(QStringLiteral("次へ"), QStringLiteral("nextToStep3Button"));
+    connect(Next, &QPushButton::clicked, this, [this] { showPage(Step3); });
+    Layout->addWidget(createButtons(Back, Next));
     return Page;
 }
 
-QWidget *TDorRenameForm::CreateStep3Page()
+QWidget *TDorRenameForm::createStep3Page()
 {
     auto *Page = new QWidget;
-    Page->setObjectName(QStringLiteral("Step3TabSheet"));
+    Page->setObjectName(QStringLiteral("step3Page"));
     auto *Layout = new QVBoxLayout(Page);
     Layout->addWidget(Title(QStringLiteral("Step 3. リネームを実行します")));
-    RenameStatusLabel = Text(QString());
-    RenameStatusLabel->setObjectName(QStringLiteral("RenameStatusLabel"));
-    QFont StatusFont = RenameStatusLabel->font();
+    m_statusLabel = Text(QString());
+    m_statusLabel->setObjectName(QStringLiteral("renameStatusLabel"));
+    QFont StatusFont = m_statusLabel->font();
     StatusFont.setBold(true);
-    RenameStatusLabel->setFont(StatusFont);
-    Layout->addWidget(RenameStatusLabel);
+    m_statusLabel->setFont(StatusFont);
+    Layout->addWidget(m_statusLabel);
 
     auto *ResultModel = new TColumnMapModel(
-        &FWizard.cdsRename(),
+        &m_wizard.cdsRename(),
         {
             {QStringLiteral("#"), TKind::Value, TRenameTable::LineNo},
             {QStringLiteral("元のファイル名"), TKind::Value, TRenameTable::FileName},
@@ -380,101 +376,101 @@ QWidget *TDorRenameForm::CreateStep3Page()
             {QStringLiteral("新しいファイル名"), TKind::Value, TRenameTable::NewFileName},
         },
         this);
-    cxGrid3 = CreateGrid(QStringLiteral("cxGrid3"), ResultModel, Page);
-    connect(ResultModel, &QAbstractItemModel::modelReset, cxGrid3, [this] { FitColumns(cxGrid3); });
-    Layout->addWidget(cxGrid3, 1);
+    m_resultGrid = CreateGrid(QStringLiteral("resultGrid"), ResultModel, Page);
+    connect(ResultModel, &QAbstractItemModel::modelReset, m_resultGrid, [this] { FitColumns(m_resultGrid); });
+    Layout->addWidget(m_resultGrid, 1);
 
-    QPushButton *Back = CreateButton(QStringLiteral("戻る"), QStringLiteral("BackToStep2Button"));
-    connect(Back, &QPushButton::clicked, this, [this] { ShowPage(Step2); });
-    OKButton = CreateButton(QStringLiteral("実行"), QStringLiteral("OKButton"));
-    connect(OKButton, &QPushButton::clicked, this, &TDorRenameForm::OKButtonClick);
-    Layout->addWidget(CreateButtons(Back, OKButton));
+    QPushButton *Back = createButton(QStringLiteral("戻る"), QStringLiteral("backToStep2Button"));
+    connect(Back, &QPushButton::clicked, this, [this] { showPage(Step2); });
+    m_executeButton = createButton(QStringLiteral("実行"), QStringLiteral("executeButton"));
+    connect(m_executeButton, &QPushButton::clicked, this, &TDorRenameForm::onExecute);
+    Layout->addWidget(createButtons(Back, m_executeButton));
     return Page;
 }
 
-void TDorRenameForm::ShowPage(TPage Page)
+void TDorRenameForm::showPage(TPage Page)
 {
-    PageControl->setCurrentIndex(Page);
+    m_pages->setCurrentIndex(Page);
     if (Page == Step2)
-        Step2TabSheetShow();
+        onStep2Shown();
 }
 
-void TDorRenameForm::WizardChanged()
+void TDorRenameForm::onWizardChanged()
 {
-    ToUpperCheckBox->setVisible(FWizard.ToUpperVisible());
+    m_toUpper->setVisible(m_wizard.ToUpperVisible());
     for (int Slot = 1; Slot <= TRenameWizard::SlotCount; ++Slot) {
-        QCheckBox *Box = FieldCheckBoxes[Slot - 1];
+        QCheckBox *Box = m_slotCheckBoxes[Slot - 1];
         const QSignalBlocker Blocker(Box);
-        Box->setText(FWizard.SlotCaption(Slot));
-        Box->setChecked(FWizard.SlotChecked(Slot));
-        FieldFrames[Slot - 1]->setVisible(FWizard.SlotVisible(Slot));
-        FieldOrderTable->setColumnHidden(Slot - 1, !FWizard.FieldColumnVisible(Slot));
+        Box->setText(m_wizard.SlotCaption(Slot));
+        Box->setChecked(m_wizard.SlotChecked(Slot));
+        m_slotFrames[Slot - 1]->setVisible(m_wizard.SlotVisible(Slot));
+        m_fieldOrderGrid->setColumnHidden(Slot - 1, !m_wizard.FieldColumnVisible(Slot));
     }
     for (int Delimiter = 1; Delimiter <= TRenameWizard::DelimiterCount; ++Delimiter) {
-        QCheckBox *Box = DelimiterCheckBoxes[Delimiter - 1];
+        QCheckBox *Box = m_delimiterCheckBoxes[Delimiter - 1];
         const QSignalBlocker Blocker(Box);
-        Box->setChecked(FWizard.DelimiterChecked(Delimiter));
-        DelimiterFrames[Delimiter - 1]->setVisible(FWizard.DelimiterVisible(Delimiter));
+        Box->setChecked(m_wizard.DelimiterChecked(Delimiter));
+        m_delimiterFrames[Delimiter - 1]->setVisible(m_wizard.DelimiterVisible(Delimiter));
     }
-    RenameStatusLabel->setText(FWizard.StatusText());
-    RenameStatusLabel->setStyleSheet(FWizard.ExecuteEnabled() ? QString()
+    m_statusLabel->setText(m_wizard.StatusText());
+    m_statusLabel->setStyleSheet(m_wizard.ExecuteEnabled() ? QString()
                                                               : QStringLiteral("color: #c00000;"));
-    OKButton->setEnabled(FWizard.ExecuteEnabled());
+    m_executeButton->setEnabled(m_wizard.ExecuteEnabled());
 }
 
-void TDorRenameForm::AnalyzeCheckBoxClick()
+void TDorRenameForm::onSplitOptionClicked()
 {
     TSplitOptions Options;
-    Options.UnderScore = SplitByUnserScoreCheckBox->isChecked();
-    Options.Hyphen = SplitByHyphenCheckBox->isChecked();
-    Options.Ten = SplitByTenCheckBox->isChecked();
-    Options.ZenHanBorder = SplitByZenHanBorderCheckBox->isChecked();
-    Options.KanaNormalize = KanaNormalizeCheckBox->isChecked();
+    Options.UnderScore = m_splitAtUnderscore->isChecked();
+    Options.Hyphen = m_splitAtHyphen->isChecked();
+    Options.Ten = m_splitAtMiddleDot->isChecked();
+    Options.ZenHanBorder = m_splitAtWidthBorder->isChecked();
+    Options.KanaNormalize = m_normalizeWidth->isChecked();
     // A choice the user cannot see is no choice.
-    Options.ToUpper = !ToUpperCheckBox->isHidden() && ToUpperCheckBox->isChecked();
-    FWizard.SetSplitOptions(Options);
+    Options.ToUpper = !m_toUpper->isHidden() && m_toUpper->isChecked();
+    m_wizard.SetSplitOptions(Options);
 }
 
-void TDorRenameForm::Field1CheckBoxPropertiesChange()
+void TDorRenameForm::onJoinOptionChanged()
 {
     for (int Slot = 1; Slot <= TRenameWizard::SlotCount; ++Slot) {
-        if (FWizard.SlotChecked(Slot) != FieldCheckBoxes[Slot - 1]->isChecked())
-            FWizard.SetSlotChecked(Slot, FieldCheckBoxes[Slot - 1]->isChecked());
+        if (m_wizard.SlotChecked(Slot) != m_slotCheckBoxes[Slot - 1]->isChecked())
+            m_wizard.SetSlotChecked(Slot, m_slotCheckBoxes[Slot - 1]->isChecked());
     }
     for (int Delimiter = 1; Delimiter <= TRenameWizard::DelimiterCount; ++Delimiter) {
-        if (FWizard.DelimiterChecked(Delimiter) != DelimiterCheckBoxes[Delimiter - 1]->isChecked())
-            FWizard.SetDelimiterChecked(Delimiter, DelimiterCheckBoxes[Delimiter - 1]->isChecked());
+        if (m_wizard.DelimiterChecked(Delimiter) != m_delimiterCheckBoxes[Delimiter - 1]->isChecked())
+            m_wizard.SetDelimiterChecked(Delimiter, m_delimiterCheckBoxes[Delimiter - 1]->isChecked());
     }
 }
 
-void TDorRenameForm::cxGridDBTableView1ColumnPosChanged()
+void TDorRenameForm::onFieldColumnMoved()
 {
-    const QHeaderView *Header = FieldOrderTable->horizontalHeader();
+    const QHeaderView *Header = m_fieldOrderGrid->horizontalHeader();
     QList<int> Order;
     for (int Visual = 0; Visual < Header->count(); ++Visual) {
         const int Logical = Header->logicalIndex(Visual);
         if (!Header->isSectionHidden(Logical))
             Order.append(Logical + 1);
     }
-    FWizard.FieldColumnsMoved(Order);
+    m_wizard.FieldColumnsMoved(Order);
 }
 
-void TDorRenameForm::Step2TabSheetShow()
+void TDorRenameForm::onStep2Shown()
 {
-    FWizard.UpdateFieldSlots();
+    m_wizard.UpdateFieldSlots();
 }
 
-void TDorRenameForm::mnuOpenXlsClick()
+void TDorRenameForm::onEditAsXls()
 {
-    const TViewSheet Sheet = ViewSheet(*Grid);
+    const TViewSheet Sheet = ViewSheet(*m_fieldGrid);
     ExportToXls(Caption(), Sheet.Captions, Sheet.Rows, this);
 }
 
-void TDorRenameForm::mnuPasteClick()
+void TDorRenameForm::onPaste()
 {
     QString Message;
     try {
-        Message = FWizard.PasteText(QGuiApplication::clipboard()->text());
+        Message = m_wizard.PasteText(QGuiApplication::clipboard()->text());
     } catch (...) {
         ShowException(std::current_exception(), this);
         return;
@@ -482,14 +478,14 @@ void TDorRenameForm::mnuPasteClick()
     if (!Message.isEmpty())
         QMessageBox::information(this, Caption(), Message);
     else
-        FitColumns(Grid);
+        FitColumns(m_fieldGrid);
 }
 
-void TDorRenameForm::OKButtonClick()
+void TDorRenameForm::onExecute()
 {
-    if (!FWizard.ExecuteEnabled())
+    if (!m_wizard.ExecuteEnabled())
         return;
-    const TRenameResults Results = FWizard.Execute();
+    const TRenameResults Results = m_wizard.Execute();
     QStringList Failures;
     QStringList Paths;
     for (const TRenameResult &Result : Results) {

@@ -35,52 +35,52 @@ public:
     // Hands the files over; call before showing the dialog.
     void SetFileList(const QStringList &Paths);
 
-    TRenameWizard &Wizard() { return FWizard; }
+    TRenameWizard &Wizard() { return m_wizard; }
     TPage CurrentPage() const;
 
 private:
-    QWidget *CreateOverviewPage();
-    QWidget *CreateStep1Page();
-    QWidget *CreateStep2Page();
-    QWidget *CreateStep3Page();
+    QWidget *createOverviewPage();
+    QWidget *createStep1Page();
+    QWidget *createStep2Page();
+    QWidget *createStep3Page();
     // The page's "戻る", "次へ" or "実行", and "キャンセル" buttons.
-    QWidget *CreateButtons(QPushButton *Back, QPushButton *Forward);
-    QPushButton *CreateButton(const QString &Text, const QString &Name);
+    QWidget *createButtons(QPushButton *Back, QPushButton *Forward);
+    QPushButton *createButton(const QString &Text, const QString &Name);
 
-    void ShowPage(TPage Page);
+    void showPage(TPage Page);
     // Redraws everything outside the tables from the wizard.
-    void WizardChanged();
+    void onWizardChanged();
 
-    void AnalyzeCheckBoxClick();
-    void Field1CheckBoxPropertiesChange();
-    void cxGridDBTableView1ColumnPosChanged();
-    void Step2TabSheetShow();
-    void mnuOpenXlsClick();
-    void mnuPasteClick();
-    void OKButtonClick();
+    void onSplitOptionClicked();
+    void onJoinOptionChanged();
+    void onFieldColumnMoved();
+    void onStep2Shown();
+    void onEditAsXls();
+    void onPaste();
+    void onExecute();
 
-    TRenameWizard FWizard;
+    TRenameWizard m_wizard;
 
-    QStackedWidget *PageControl = nullptr;
+    QStackedWidget *m_pages = nullptr;
 
-    QCheckBox *SplitByUnserScoreCheckBox = nullptr;
-    QCheckBox *SplitByHyphenCheckBox = nullptr;
-    QCheckBox *SplitByTenCheckBox = nullptr;
-    QCheckBox *SplitByZenHanBorderCheckBox = nullptr;
-    QCheckBox *KanaNormalizeCheckBox = nullptr;
-    QCheckBox *ToUpperCheckBox = nullptr;
-    QPushButton *XlsButton = nullptr;
-    QTableView *Grid = nullptr;
-    TColumnMapModel *FieldTable = nullptr;
+    QCheckBox *m_splitAtUnderscore = nullptr;
+    QCheckBox *m_splitAtHyphen = nullptr;
+    QCheckBox *m_splitAtMiddleDot = nullptr;
+    QCheckBox *m_splitAtWidthBorder = nullptr;
+    QCheckBox *m_normalizeWidth = nullptr;
+    QCheckBox *m_toUpper = nullptr;
+    QPushButton *m_xlsButton = nullptr;
+    QTableView *m_fieldGrid = nullptr;
+    TColumnMapModel *m_fieldTable = nullptr;
 
-    QTableView *FieldOrderTable = nullptr;
-    std::array<QCheckBox *, TRenameWizard::SlotCount> FieldCheckBoxes{};
-    std::array<QFrame *, TRenameWizard::SlotCount> FieldFrames{};
-    std::array<QCheckBox *, TRenameWizard::DelimiterCount> DelimiterCheckBoxes{};
-    std::array<QFrame *, TRenameWizard::DelimiterCount> DelimiterFrames{};
-    QTableView *cxGrid2 = nullptr;
+    QTableView *m_fieldOrderGrid = nullptr;
+    std::array<QCheckBox *, TRenameWizard::SlotCount> m_slotCheckBoxes{};
+    std::array<QFrame *, TRenameWizard::SlotCount> m_slotFrames{};
+    std::array<QCheckBox *, TRenameWizard::DelimiterCount> m_delimiterCheckBoxes{};
+    std::array<QFrame *, TRenameWizard::DelimiterCount> m_delimiterFrames{};
+    QTableView *m_previewGrid = nullptr;
 
-    QLabel *RenameStatusLabel = nullptr;
-    QTableView *cxGrid3 = nullptr;
-    QPushButton *OKButton = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QTableView *m_resultGrid = nullptr;
+    QPushButton *m_executeButton = nullptr;
 };

@@ -52,19 +52,19 @@ int main(int argc, char *argv[])
         form.Wizard().SetSlotChecked(2, false);
     form.show();
     QTimer::singleShot(0, &form, [&form, page, args, paths] {
-        const char *next[] = {"NextToStep1Button", "NextToStep2Button", "NextToStep3Button"};
+        const char *next[] = {"nextToStep1Button", "nextToStep2Button", "nextToStep3Button"};
         for (int step = 0; step < page && step < 3; ++step)
             form.findChild<QPushButton *>(QString::fromLatin1(next[step]))->click();
         if (args.contains(QStringLiteral("--failure"))) {
             QFile::remove(paths.at(1));
             form.Wizard().SetDelimiterChecked(1, false);
-            form.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+            form.findChild<QPushButton *>(QStringLiteral("executeButton"))->click();
         }
         if (args.contains(QStringLiteral("--upper")))
-            form.findChild<QCheckBox *>(QStringLiteral("SplitByHyphenCheckBox"))->click();
+            form.findChild<QCheckBox *>(QStringLiteral("splitAtHyphenCheckBox"))->click();
         if (args.contains(QStringLiteral("--paste"))) {
             QGuiApplication::clipboard()->setText(QStringLiteral("#\t【1】\r\n0\tx\r\n"));
-            form.findChild<QAction *>(QStringLiteral("mnuPaste"))->trigger();
+            form.findChild<QAction *>(QStringLiteral("pasteAction"))->trigger();
         }
     });
     return app.exec();

@@ -45,7 +45,7 @@ QStringList filesIn(const QTemporaryDir &dir)
 
 QWidget *currentPage(TDorRenameForm &form)
 {
-    return form.findChild<QStackedWidget *>(QStringLiteral("PageControl"))->currentWidget();
+    return form.findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget();
 }
 
 // The button of the shown page with this text; null when the page has none.
@@ -335,7 +335,7 @@ void TestRenameForm::stepOneShowsTheFields()
 {
     TDorRenameForm &form = open({"2005_0405_Halvo_提案書_Ver3.doc", "ｶﾅ_ＡＢＣ.txt"});
     goTo(form, TDorRenameForm::Step1);
-    QTableView *view = grid(form, QStringLiteral("Grid"));
+    QTableView *view = grid(form, QStringLiteral("fieldGrid"));
     QCOMPARE(captions(view), Header);
     QCOMPARE(column(view, 0), (QStringList{"0", "1"}));
     QCOMPARE(column(view, 1), (QStringList{"2005_0405_Halvo_提案書_Ver3.doc", "ｶﾅ_ＡＢＣ.txt"}));
@@ -354,13 +354,13 @@ void TestRenameForm::optionChangeRebuildsThePreview()
 {
     TDorRenameForm &form = open({"a-b_c.txt", "d-e_f.txt", "g-h_i.txt"});
     goTo(form, TDorRenameForm::Step2);
-    QTableView *preview = grid(form, QStringLiteral("cxGrid2"));
+    QTableView *preview = grid(form, QStringLiteral("previewGrid"));
     QCOMPARE(captions(preview), (QStringList{"#", "元のファイル名", "⇒", "新しいファイル名"}));
     QCOMPARE(column(preview, 3), (QStringList{"a-b_c.txt", "d-e_f.txt", "g-h_i.txt"}));
 
     press(form, QStringLiteral("戻る"));
-    click(checkBox(form, QStringLiteral("SplitByHyphenCheckBox")));
-    QCOMPARE(column(grid(form, QStringLiteral("Grid")), 4), (QStringList{"b", "e", "h"}));
+    click(checkBox(form, QStringLiteral("splitAtHyphenCheckBox")));
+    QCOMPARE(column(grid(form, QStringLiteral("fieldGrid")), 4), (QStringList{"b", "e", "h"}));
     press(form, QStringLiteral("次へ"));
     QCOMPARE(column(preview, 3), (QStringList{"a_b_c.txt", "d_e_f.txt", "g_h_i.txt"}));
 }
@@ -369,26 +369,26 @@ void TestRenameForm::upperCaseChoiceFollowsNormalisation()
 {
     TDorRenameForm &form = open({"abc_def.txt"});
     goTo(form, TDorRenameForm::Step1);
-    QCheckBox *upper = checkBox(form, QStringLiteral("ToUpperCheckBox"));
-    QCheckBox *kana = checkBox(form, QStringLiteral("KanaNormalizeCheckBox"));
+    QCheckBox *upper = checkBox(form, QStringLiteral("toUpperCheckBox"));
+    QCheckBox *kana = checkBox(form, QStringLiteral("normalizeWidthCheckBox"));
     QVERIFY(kana->isChecked());
     QVERIFY(!upper->isVisible());
 
-    click(checkBox(form, QStringLiteral("SplitByTenCheckBox")));
+    click(checkBox(form, QStringLiteral("splitAtMiddleDotCheckBox")));
     QVERIFY(upper->isVisible());
     click(upper);
-    QCOMPARE(column(grid(form, QStringLiteral("Grid")), 3), QStringList{"ABC"});
+    QCOMPARE(column(grid(form, QStringLiteral("fieldGrid")), 3), QStringList{"ABC"});
 
     click(kana);
     QVERIFY(!upper->isVisible());
-    QCOMPARE(column(grid(form, QStringLiteral("Grid")), 3), QStringList{"abc"});
+    QCOMPARE(column(grid(form, QStringLiteral("fieldGrid")), 3), QStringList{"abc"});
 }
 
 void TestRenameForm::draggingFieldThreeToTheFront()
 {
     TDorRenameForm &form = open({"2005_0405_Halvo.doc", "2006_0506_Norv.doc", "2007_0607_Ista.doc"});
     goTo(form, TDorRenameForm::Step2);
-    QTableView *order = grid(form, QStringLiteral("FieldOrderTable"));
+    QTableView *order = grid(form, QStringLiteral("fieldOrderGrid"));
     QCOMPARE(captions(order), (QStringList{"【1】", "【2】", "【3】"}));
 
     // A drag of the header "【3】" onto "【1】".
@@ -403,17 +403,17 @@ void TestRenameForm::draggingFieldThreeToTheFront()
 
     QStringList slotCaptions;
     for (int slot = 1; slot <= 5; ++slot)
-        slotCaptions << checkBox(form, QStringLiteral("Field%1CheckBox").arg(slot))->text();
+        slotCaptions << checkBox(form, QStringLiteral("slot%1CheckBox").arg(slot))->text();
     QCOMPARE(slotCaptions, (QStringList{"【3】", "【1】", "【2】", "【4】", "【5】"}));
-    QCOMPARE(column(grid(form, QStringLiteral("cxGrid2")), 3),
+    QCOMPARE(column(grid(form, QStringLiteral("previewGrid")), 3),
              (QStringList{"Halvo_2005_0405.doc", "Norv_2006_0506.doc", "Ista_2007_0607.doc"}));
 
     // A new analysis keeps the order the user chose.
     press(form, QStringLiteral("戻る"));
-    click(checkBox(form, QStringLiteral("SplitByHyphenCheckBox")));
+    click(checkBox(form, QStringLiteral("splitAtHyphenCheckBox")));
     press(form, QStringLiteral("次へ"));
     QCOMPARE(captions(order), (QStringList{"【3】", "【1】", "【2】"}));
-    QCOMPARE(column(grid(form, QStringLiteral("cxGrid2")), 3).at(0), QStringLiteral("Halvo_2005_0405.doc"));
+    QCOMPARE(column(grid(form, QStringLiteral("previewGrid")), 3).at(0), QStringLiteral("Halvo_2005_0405.doc"));
 }
 
 void TestRenameForm::slotsFollowTheFieldCount()
@@ -422,13 +422,13 @@ void TestRenameForm::slotsFollowTheFieldCount()
     goTo(form, TDorRenameForm::Step2);
     for (int slot = 1; slot <= 5; ++slot) {
         const bool shown = slot <= 3;
-        QCOMPARE(checkBox(form, QStringLiteral("Field%1CheckBox").arg(slot))->isVisible(), shown);
+        QCOMPARE(checkBox(form, QStringLiteral("slot%1CheckBox").arg(slot))->isVisible(), shown);
         if (slot > 1)
-            QCOMPARE(checkBox(form, QStringLiteral("Delimiter%1CheckBox").arg(slot - 1))->isVisible(), shown);
+            QCOMPARE(checkBox(form, QStringLiteral("delimiter%1CheckBox").arg(slot - 1))->isVisible(), shown);
     }
     // Slot 1, delimiter 1, slot 2, … from left to right, each framed.
-    const QString order[] = {"Field1CheckBox", "Delimiter1CheckBox", "Field2CheckBox", "Delimiter2CheckBox",
-                             "Field3CheckBox"};
+    const QString order[] = {"slot1CheckBox", "delimiter1CheckBox", "slot2CheckBox", "delimiter2CheckBox",
+                             "slot3CheckBox"};
     int left = -1;
     for (const QString &name : order) {
         QCheckBox *box = checkBox(form, name);
@@ -438,29 +438,29 @@ void TestRenameForm::slotsFollowTheFieldCount()
         auto *frame = qobject_cast<QFrame *>(box->parentWidget());
         QVERIFY(frame && frame->frameShadow() == QFrame::Raised);
     }
-    QCOMPARE(checkBox(form, QStringLiteral("Delimiter1CheckBox"))->text(), QStringLiteral("_"));
+    QCOMPARE(checkBox(form, QStringLiteral("delimiter1CheckBox"))->text(), QStringLiteral("_"));
 }
 
 void TestRenameForm::uncheckedSlotMakesACollision()
 {
     TDorRenameForm &form = open({"a_1.txt", "a_2.txt", "b_3.txt"});
     goTo(form, TDorRenameForm::Step2);
-    click(checkBox(form, QStringLiteral("Field2CheckBox")));
-    QCOMPARE(column(grid(form, QStringLiteral("cxGrid2")), 3), (QStringList{"a.txt", "a.txt", "b.txt"}));
+    click(checkBox(form, QStringLiteral("slot2CheckBox")));
+    QCOMPARE(column(grid(form, QStringLiteral("previewGrid")), 3), (QStringList{"a.txt", "a.txt", "b.txt"}));
     press(form, QStringLiteral("次へ"));
 
-    auto *status = form.findChild<QLabel *>(QStringLiteral("RenameStatusLabel"));
+    auto *status = form.findChild<QLabel *>(QStringLiteral("renameStatusLabel"));
     QCOMPARE(status->text(), QStringLiteral("ファイル名が重複するので実行できません(×印で確認できます)"));
     QVERIFY(!pageButton(form, QStringLiteral("実行"))->isEnabled());
     QCOMPARE(markedRows(form), QList<int>{1});
-    QTableView *result = grid(form, QStringLiteral("cxGrid3"));
+    QTableView *result = grid(form, QStringLiteral("resultGrid"));
     QVERIFY(!result->model()->index(1, 3).data(Qt::DecorationRole).value<QIcon>().isNull());
     QVERIFY(result->model()->index(1, 3).data(Qt::DecorationRole).value<QIcon>().cacheKey()
             != result->model()->index(0, 3).data(Qt::DecorationRole).value<QIcon>().cacheKey());
 
     // Checking it again clears the collision.
     press(form, QStringLiteral("戻る"));
-    click(checkBox(form, QStringLiteral("Field2CheckBox")));
+    click(checkBox(form, QStringLiteral("slot2CheckBox")));
     press(form, QStringLiteral("次へ"));
     QCOMPARE(status->text(), QStringLiteral("実行できます"));
     QVERIFY(pageButton(form, QStringLiteral("実行"))->isEnabled());
@@ -470,7 +470,7 @@ void TestRenameForm::editedNewNameIsUsed()
 {
     TDorRenameForm &form = open({"a_1.txt", "b_2.txt"});
     goTo(form, TDorRenameForm::Step2);
-    QTableView *preview = grid(form, QStringLiteral("cxGrid2"));
+    QTableView *preview = grid(form, QStringLiteral("previewGrid"));
     // Only the new name takes an edit.
     for (int col = 0; col < 3; ++col)
         QVERIFY(!(preview->model()->flags(preview->model()->index(0, col)) & Qt::ItemIsEditable));
@@ -489,7 +489,7 @@ void TestRenameForm::editedNewNameIsUsed()
     QCOMPARE(form.CurrentPage(), TDorRenameForm::Step2);
 
     press(form, QStringLiteral("次へ"));
-    QCOMPARE(column(grid(form, QStringLiteral("cxGrid3")), 4), (QStringList{"a_1.txt", "新しい名前.txt"}));
+    QCOMPARE(column(grid(form, QStringLiteral("resultGrid")), 4), (QStringList{"a_1.txt", "新しい名前.txt"}));
     press(form, QStringLiteral("実行"));
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(filesIn(*FDir), (QStringList{"a_1.txt", "新しい名前.txt"}));
@@ -502,9 +502,9 @@ void TestRenameForm::backToStepTwoDiscardsTheEdit()
     form.Wizard().cdsRename().setData(form.Wizard().cdsRename().index(0, TRenameTable::NewFileName),
                                       QStringLiteral("x.txt"));
     press(form, QStringLiteral("次へ"));
-    QCOMPARE(column(grid(form, QStringLiteral("cxGrid3")), 4), QStringList{"x.txt"});
+    QCOMPARE(column(grid(form, QStringLiteral("resultGrid")), 4), QStringList{"x.txt"});
     press(form, QStringLiteral("戻る"));
-    QCOMPARE(column(grid(form, QStringLiteral("cxGrid2")), 3), QStringList{"a_1.txt"});
+    QCOMPARE(column(grid(form, QStringLiteral("previewGrid")), 3), QStringList{"a_1.txt"});
 }
 
 void TestRenameForm::cancelRenamesNothing_data()
@@ -532,7 +532,7 @@ void TestRenameForm::executeRenamesAndReportsFailures()
 {
     TDorRenameForm &form = open({"a_1.txt", "b_2.txt", "c_3.txt"});
     goTo(form, TDorRenameForm::Step2);
-    click(checkBox(form, QStringLiteral("Delimiter1CheckBox")));
+    click(checkBox(form, QStringLiteral("delimiter1CheckBox")));
     press(form, QStringLiteral("次へ"));
     // Gone after the analysis: its rename fails, the others go on.
     QVERIFY(QFile::remove(FPaths.at(1)));
@@ -611,19 +611,19 @@ void TestRenameForm::paste()
     QString shown;
     if (!message.isEmpty())
         answerNextBox(&shown);
-    auto *paste = form.findChild<QAction *>(QStringLiteral("mnuPaste"));
+    auto *paste = form.findChild<QAction *>(QStringLiteral("pasteAction"));
     QVERIFY(paste);
     QCOMPARE(paste->text(), QStringLiteral("貼り付け（クリップボードから）"));
     paste->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(shown.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), message.trimmed(), kSlowMachineWait);
-    QCOMPARE(column(grid(form, QStringLiteral("Grid")), 4), field2);
+    QCOMPARE(column(grid(form, QStringLiteral("fieldGrid")), 4), field2);
 }
 
 void TestRenameForm::sheetOfStepOne()
 {
     TDorRenameForm &form = open({"2005_0405_Halvo.doc", "b.txt"});
     goTo(form, TDorRenameForm::Step1);
-    const TViewSheet sheet = ViewSheet(*grid(form, QStringLiteral("Grid")));
+    const TViewSheet sheet = ViewSheet(*grid(form, QStringLiteral("fieldGrid")));
     QCOMPARE(sheet.Captions, Header);
     QCOMPARE(sheet.Rows.size(), 2);
     QCOMPARE(sheet.Rows.at(1).at(0).typeId(), QMetaType::Int);
@@ -640,7 +640,7 @@ void TestRenameForm::spreadsheetReadsBack()
     TDorRenameForm &form = open({"2005_0405_Halvo_提案書.doc", "ｶﾅ.txt"});
     goTo(form, TDorRenameForm::Step1);
     FDesktop->Opened.clear();
-    auto *openXls = form.findChild<QAction *>(QStringLiteral("mnuOpenXls"));
+    auto *openXls = form.findChild<QAction *>(QStringLiteral("editAsXlsAction"));
     QCOMPARE(openXls->text(), QStringLiteral("XLSで編集"));
     openXls->trigger();
 
