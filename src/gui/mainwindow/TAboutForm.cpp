@@ -57,9 +57,9 @@ TAboutForm::TAboutForm(QWidget *owner) : QDialog(owner)
 
     auto *linkRow = new QHBoxLayout;
     QLabel *maker = linkLabel(QString::fromLatin1(MakerName), MakerUrl, this);
-    maker->setObjectName(QStringLiteral("MakerLink"));
+    maker->setObjectName(QStringLiteral("makerLink"));
     QLabel *product = linkLabel(QStringLiteral("製品ホームページへ"), ProductUrl, this);
-    product->setObjectName(QStringLiteral("ProductLink"));
+    product->setObjectName(QStringLiteral("productLink"));
     linkRow->addWidget(maker);
     linkRow->addStretch();
     linkRow->addWidget(product);

@@ -622,7 +622,7 @@ void TestMainWindow::aboutBox()
         QVERIFY(box);
         walkStopped = !m_fileList->IsScanning();
         caption = box->windowTitle();
-        for (const char *name : {"MakerLink", "ProductLink"}) {
+        for (const char *name : {"makerLink", "productLink"}) {
             auto *label = box->findChild<QLabel *>(QString::fromLatin1(name));
             QVERIFY(label);
             links << label->text();
