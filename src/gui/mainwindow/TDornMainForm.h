@@ -119,6 +119,7 @@ private:
     void onHistoryChanged();
     void fillBackMenu();
     void fillForwardMenu();
+    void fillHistoryMenu(QMenu *Menu, const QStringList &Entries, QString (TShellHistory::*Go)(int));
     void goToFolder(const QString &Folder);
 
     // Listing and search.

@@ -166,27 +166,23 @@ void TDornMainForm::actNextHistoryExecute()
 
 void TDornMainForm::fillBackMenu()
 {
-    m_backMenu->clear();
-    if (m_history->Count() <= 1)
-        return;
-    const QStringList entries = m_history->EntriesBefore();
-    for (int i = 0; i < entries.size(); ++i) {
-        connect(m_backMenu->addAction(entries.at(i)), &QAction::triggered, this, [this, i] {
-            goToFolder(m_history->Back(i + 1));
-        });
-    }
+    fillHistoryMenu(m_backMenu, m_history->EntriesBefore(), &TShellHistory::Back);
 }
 
 void TDornMainForm::fillForwardMenu()
 {
-    m_forwardMenu->clear();
+    fillHistoryMenu(m_forwardMenu, m_history->EntriesAfter(), &TShellHistory::Next);
+}
+
+// Entry k of the list is reached by going k + 1 steps.
+void TDornMainForm::fillHistoryMenu(QMenu *Menu, const QStringList &Entries, QString (TShellHistory::*Go)(int))
+{
+    Menu->clear();
     if (m_history->Count() <= 1)
         return;
-    const QStringList entries = m_history->EntriesAfter();
-    for (int i = 0; i < entries.size(); ++i) {
-        connect(m_forwardMenu->addAction(entries.at(i)), &QAction::triggered, this, [this, i] {
-            goToFolder(m_history->Next(i + 1));
-        });
+    for (int i = 0; i < Entries.size(); ++i) {
+        connect(Menu->addAction(Entries.at(i)), &QAction::triggered, this,
+                [this, i, Go] { goToFolder((m_history->*Go)(i + 1)); });
     }
 }
 
