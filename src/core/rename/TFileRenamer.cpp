@@ -113,26 +113,25 @@ bool TFileRenamer::IsUsableName(QStringView Name)
     return Bytes <= NameMax;
 }
 
-QString TFileRenamer::Rename(const QString &PathName, const QString &NewFileName, TMethod Method)
+QString TFileRenamer::Rename(const QByteArray &ExactPath, const QString &NewFileName, TMethod Method)
 {
     if (!IsUsableName(NewFileName))
         return FileErrorText::Text(FileErrorText::TReason::InvalidName);
-    const QStringView OldName = FileNameParts::FileName(PathName);
-    if (!IsUsableName(OldName))
+    const QByteArray From = FileNameParts::FileName(ExactPath);
+    if (From.isEmpty() || From == "." || From == "..")
         return FileErrorText::Text(FileErrorText::TReason::NotFound);
-    QString Folder = FileNameParts::Folder(PathName).toString();
+    QByteArray Folder = FileNameParts::Folder(ExactPath);
     if (Folder.isEmpty())
-        Folder = QStringLiteral(".");
+        Folder = ".";
     // Every step works on names inside this folder, so nothing leaves it.
-    const TFd Dir(::open(QFile::encodeName(Folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const TFd Dir(::open(Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (Dir.get() < 0)
         return FileErrorText::ForErrno(errno);
 
-    const QByteArray From = QFile::encodeName(OldName.toString());
     const QByteArray To = QFile::encodeName(NewFileName);
     if (From == To)
         return {};
-    if (!TFolderEntries::SameFolded(OldName, NewFileName)) {
+    if (!TFolderEntries::SameFolded(QFile::decodeName(From), NewFileName)) {
         const int Error = MoveNoReplace(Dir.get(), From, To, Method);
         return Error == 0 ? QString() : FileErrorText::ForErrno(Error);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -19,8 +20,8 @@ public:
     // at most 255 bytes in the file system's encoding.
     static bool IsUsableName(QStringView Name);
 
-    // Renames PathName to NewFileName in the same folder. Returns the empty text on
-    // success, else the reason, for the user.
-    static QString Rename(const QString &PathName, const QString &NewFileName,
+    // Renames the item at ExactPath (its bytes on disk) to NewFileName in the same
+    // folder. Returns the empty text on success, else the reason, for the user.
+    static QString Rename(const QByteArray &ExactPath, const QString &NewFileName,
                           TMethod Method = TMethod::NoReplace);
 };

@@ -33,20 +33,19 @@ bool TFolderEntries::SameFolded(QStringView Left, QStringView Right)
     return true;
 }
 
-bool TFolderEntries::HasFile(const QString &Folder, QStringView Name)
+bool TFolderEntries::HasFile(const QByteArray &Folder, QStringView Name)
 {
     return FilesOf(Folder).contains(FoldCase(Name));
 }
 
-const QSet<QString> &TFolderEntries::FilesOf(const QString &Folder)
+const QSet<QString> &TFolderEntries::FilesOf(const QByteArray &Folder)
 {
     auto Found = FFiles.find(Folder);
     if (Found != FFiles.end())
         return *Found;
     QSet<QString> &Files = FFiles[Folder];
 
-    const int FolderFd = ::open(QFile::encodeName(Folder).constData(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int FolderFd = ::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FolderFd < 0)
         return Files;
     // fdopendir owns the descriptor from here on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -14,7 +15,7 @@ public:
     // Whether Folder holds an item that is not a folder (a link to a folder counts as a
     // folder) named Name, ignoring the case of A–Z. A folder that cannot be read holds
     // nothing.
-    bool HasFile(const QString &Folder, QStringView Name);
+    bool HasFile(const QByteArray &Folder, QStringView Name);
     void Clear() { FFiles.clear(); }
 
     // Name with A–Z lowered, and nothing else.
@@ -23,7 +24,7 @@ public:
     static bool SameFolded(QStringView Left, QStringView Right);
 
 private:
-    const QSet<QString> &FilesOf(const QString &Folder);
+    const QSet<QString> &FilesOf(const QByteArray &Folder);
 
-    QHash<QString, QSet<QString>> FFiles;
+    QHash<QByteArray, QSet<QString>> FFiles;
 };

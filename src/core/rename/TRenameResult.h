@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,7 @@ struct TRenameResult
 
     int LineNo = 0;
     QString PathName;    // the path before the execution
+    QByteArray ExactPath; // the same, as it was on disk
     QString NewFileName;
     TOutcome Outcome = TOutcome::Unchanged;
     QString Reason;      // Japanese, for the user; empty unless Failed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // One row of the wizard's rename table: a file and the name it is to get.
@@ -7,6 +8,7 @@ struct TRenameRow
 {
     int LineNo = 0;
     QString PathName;
+    QByteArray ExactPath; // the path as it is on disk
     QString FileName;
     QString NewFileName; // name only, extension included
     QString Ext;         // kept for the table's layout; never filled

@@ -6,6 +6,7 @@
 #include "rename/TFolderEntries.h"
 #include "text/TPastedTable.h"
 
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -33,6 +34,11 @@ QString TRenameWizard::InvalidNameText()
     return QStringLiteral("使用できないファイル名があるので実行できません(×印で確認できます)");
 }
 
+QString TRenameWizard::HiddenNameText()
+{
+    return QStringLiteral("「.」で始まる名前のファイルは、一覧に表示されなくなります");
+}
+
 QString TRenameWizard::DelimiterCaption()
 {
     return QStringLiteral("_");
@@ -51,11 +57,24 @@ void TRenameWizard::SetSplitOptions(const TSplitOptions &Options)
     Q_EMIT Changed();
 }
 
-void TRenameWizard::SetFileList(const QStringList &Paths)
+void TRenameWizard::SetExactFileList(const QList<QByteArray> &ExactPaths)
 {
-    FFileList = Paths;
+    FExactPaths = ExactPaths;
+    FFileList.clear();
+    FFileList.reserve(ExactPaths.size());
+    for (const QByteArray &Path : ExactPaths)
+        FFileList.append(QFile::decodeName(Path));
     AnalyzeFileNames();
     BuildRenameList();
+}
+
+void TRenameWizard::SetFileList(const QStringList &Paths)
+{
+    QList<QByteArray> ExactPaths;
+    ExactPaths.reserve(Paths.size());
+    for (const QString &Path : Paths)
+        ExactPaths.append(QFile::encodeName(Path));
+    SetExactFileList(ExactPaths);
 }
 
 void TRenameWizard::AnalyzeFileNames()
@@ -68,6 +87,7 @@ void TRenameWizard::AnalyzeFileNames()
         TFieldsRow Row;
         Row.LineNo = Index;
         Row.PathName = FFileList[Index];
+        Row.ExactPath = FExactPaths[Index];
         Row.FileName = FileNameParts::FileName(Row.PathName).toString();
         SplitFileName(FileNameParts::BaseName(Row.PathName).toString(), Parts, FSplitOptions);
         const int Last = TFieldsRow::FieldCount - 1;
@@ -160,6 +180,18 @@ QString TRenameWizard::ComposeNewName(int Row) const
     return Name;
 }
 
+namespace {
+
+// A name whose bytes are not text was shown with U+FFFD in place of the bytes; a new name
+// made from it would name a look-alike, never the bytes that were there.
+bool KeepsUnreadableBytes(const TFieldsRow &Fields, QStringView NewFileName)
+{
+    return NewFileName.contains(QChar::ReplacementCharacter)
+           && !FileNameParts::FileName(Fields.ExactPath).isValidUtf8();
+}
+
+} // namespace
+
 void TRenameWizard::BuildRenameList()
 {
     TFolderEntries Entries;
@@ -167,6 +199,7 @@ void TRenameWizard::BuildRenameList()
     Seen.reserve(FFields.RecordCount());
     bool Duplicate = false;
     bool Invalid = false;
+    bool Hidden = false;
 
     QList<TRenameRow> Rows;
     Rows.reserve(FFields.RecordCount());
@@ -175,6 +208,7 @@ void TRenameWizard::BuildRenameList()
         TRenameRow Row;
         Row.LineNo = Fields.LineNo;
         Row.PathName = Fields.PathName;
+        Row.ExactPath = Fields.ExactPath;
         Row.FileName = Fields.FileName;
         Row.NewFileName = ComposeNewName(Index) + FileNameParts::Extension(Fields.PathName).toString();
 
@@ -183,14 +217,15 @@ void TRenameWizard::BuildRenameList()
         const QString Folded = TFolderEntries::FoldCase(Row.NewFileName);
         if (TFolderEntries::SameFolded(Folded, Row.FileName)) {
             Row.OkNg = false;
-        } else if (!TFileRenamer::IsUsableName(Row.NewFileName)) {
+        } else if (!TFileRenamer::IsUsableName(Row.NewFileName) || KeepsUnreadableBytes(Fields, Row.NewFileName)) {
             Row.OkNg = Invalid = true;
         } else {
-            QString Folder = FileNameParts::Folder(Fields.PathName).toString();
+            QByteArray Folder = FileNameParts::Folder(Fields.ExactPath);
             if (Folder.isEmpty())
-                Folder = QStringLiteral(".");
+                Folder = ".";
             Row.OkNg = Entries.HasFile(Folder, Folded) || Seen.contains(Folded);
             Duplicate = Duplicate || Row.OkNg;
+            Hidden = Hidden || (Row.NewFileName.startsWith(u'.') && !Row.FileName.startsWith(u'.'));
         }
         Seen.insert(Folded);
         Rows.append(std::move(Row));
@@ -199,6 +234,9 @@ void TRenameWizard::BuildRenameList()
 
     FExecuteEnabled = !Duplicate && !Invalid;
     FStatusText = Duplicate ? DuplicateText() : Invalid ? InvalidNameText() : ExecutableText();
+    // A warning only: the user may mean to hide the files.
+    if (FExecuteEnabled && Hidden)
+        FStatusText += QStringLiteral("（%1）").arg(HiddenNameText());
     Q_EMIT Changed();
 }
 
@@ -220,7 +258,7 @@ TRenameResults TRenameWizard::Execute()
     std::iota(Order.begin(), Order.end(), 0);
     QList<qsizetype> Depth(Count);
     for (int Index = 0; Index < Count; ++Index)
-        Depth[Index] = FRename.Row(Index).PathName.count(u'/');
+        Depth[Index] = FRename.Row(Index).ExactPath.count('/');
     std::stable_sort(Order.begin(), Order.end(),
                      [&](int Left, int Right) { return Depth[Left] > Depth[Right]; });
 
@@ -229,12 +267,13 @@ TRenameResults TRenameWizard::Execute()
         TRenameResult &Result = Results[Index];
         Result.LineNo = Row.LineNo;
         Result.PathName = Row.PathName;
+        Result.ExactPath = Row.ExactPath;
         Result.NewFileName = Row.NewFileName;
         if (FileNameParts::FileName(Row.PathName) == Row.NewFileName) {
             Result.Outcome = TRenameResult::TOutcome::Unchanged;
             continue;
         }
-        Result.Reason = TFileRenamer::Rename(Row.PathName, Row.NewFileName);
+        Result.Reason = TFileRenamer::Rename(Row.ExactPath, Row.NewFileName);
         Result.Outcome = Result.Reason.isEmpty() ? TRenameResult::TOutcome::Renamed
                                                  : TRenameResult::TOutcome::Failed;
     }

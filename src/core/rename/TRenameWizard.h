@@ -32,6 +32,7 @@ public:
     // --- Data ---------------------------------------------------------------------------
 
     const QStringList &FileList() const { return FFileList; }
+    const QList<QByteArray> &ExactPaths() const { return FExactPaths; }
     TFieldsTable &cdsFields() { return FFields; }
     const TFieldsTable &cdsFields() const { return FFields; }
     TRenameTable &cdsRename() { return FRename; }
@@ -47,7 +48,10 @@ public:
     bool ToUpperVisible() const { return FToUpperVisible; }
 
     // Copies the paths (their order is the rows' order), analyses them and rebuilds the
-    // rename list.
+    // rename list. The paths are the items' exact bytes on disk, which the rename acts on;
+    // the tables show them as text.
+    void SetExactFileList(const QList<QByteArray> &ExactPaths);
+    // The same for paths given as text (in the file system's encoding).
     void SetFileList(const QStringList &Paths);
     // Refills the field table from the file names; empties the rename table.
     void AnalyzeFileNames();
@@ -113,6 +117,7 @@ public:
     static QString ExecutableText();     // "実行できます"
     static QString DuplicateText();      // names collide
     static QString InvalidNameText();    // a new name no file can have
+    static QString HiddenNameText();     // a new name that begins with "."
 
 Q_SIGNALS:
     // Any state outside the two tables changed: options, slots, field count, status,
@@ -121,6 +126,7 @@ Q_SIGNALS:
 
 private:
     QStringList FFileList;
+    QList<QByteArray> FExactPaths;
     TFieldsTable FFields;
     TRenameTable FRename;
     TSplitOptions FSplitOptions;

@@ -60,10 +60,7 @@ void TDornMainForm::actDeleteExecute()
 void TDornMainForm::actRenameWizardExecute()
 {
     dmFileList->StopScan();
-    QStringList paths;
-    for (const QByteArray &path : m_grid->GetSelectedPaths())
-        paths.append(QFile::decodeName(path));
-    if (TDorRenameForm::Execute(paths, this))
+    if (TDorRenameForm::Execute(m_grid->GetSelectedPaths(), this))
         actRefreshExecute();
 }
 

@@ -124,13 +124,18 @@ TDorRenameForm::TDorRenameForm(QWidget *Owner) : QDialog(Owner)
 
 TDorRenameForm::~TDorRenameForm() = default;
 
-bool TDorRenameForm::Execute(const QStringList &Paths, QWidget *Owner)
+bool TDorRenameForm::Execute(const QList<QByteArray> &Paths, QWidget *Owner)
 {
     if (Paths.isEmpty())
         return false;
     TDorRenameForm Form(Owner);
-    Form.SetFileList(Paths);
+    Form.SetExactFileList(Paths);
     return Form.exec() == QDialog::Accepted;
+}
+
+void TDorRenameForm::SetExactFileList(const QList<QByteArray> &Paths)
+{
+    m_wizard.SetExactFileList(Paths);
 }
 
 void TDorRenameForm::SetFileList(const QStringList &Paths)

@@ -27,12 +27,13 @@ public:
     explicit TDorRenameForm(QWidget *Owner = nullptr);
     ~TDorRenameForm() override;
 
-    // The grid's rename command: opens the wizard over Paths (full paths, in the grid's
+    // The grid's rename command: opens the wizard over Paths (exact paths, in the grid's
     // order), modal and centred on Owner. True when it ended by renaming, so the caller
     // refreshes; an empty list opens nothing and gives false.
-    static bool Execute(const QStringList &Paths, QWidget *Owner);
+    static bool Execute(const QList<QByteArray> &Paths, QWidget *Owner);
 
     // Hands the files over; call before showing the dialog.
+    void SetExactFileList(const QList<QByteArray> &Paths);
     void SetFileList(const QStringList &Paths);
 
     TRenameWizard &Wizard() { return m_wizard; }

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QFETCH(TMethod, Method);
         QTemporaryDir Dir;
         Write(Dir.filePath("old.txt"), "data");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old.txt"), "new.txt", Method), QString());
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("old.txt")), "new.txt", Method), QString());
         QCOMPARE(Entries(Dir.path()), QStringList{"new.txt"});
         QCOMPARE(Content(Dir.filePath("new.txt")), "data");
     }
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QFETCH(TMethod, Method);
         QTemporaryDir Dir;
         QVERIFY(QDir(Dir.path()).mkpath("old/inner"));
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old"), "new", Method), QString());
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("old")), "new", Method), QString());
         QCOMPARE(Entries(Dir.path()), QStringList{"new"});
         QCOMPARE(Entries(Dir.filePath("new")), QStringList{"inner"});
     }
@@ -105,11 +105,11 @@ private Q_SLOTS:
         QVERIFY(QFile::link("nowhere", Dir.filePath("dangling")));
 
         const QString Taken("同じ名前のファイルまたはフォルダが既にあります");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old.txt"), "new.txt", Method), Taken);
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old.txt"), "dangling", Method), Taken);
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old.txt"), "empty", Method), Taken);
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("old.txt")), "new.txt", Method), Taken);
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("old.txt")), "dangling", Method), Taken);
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("old.txt")), "empty", Method), Taken);
         QVERIFY(QDir(Dir.path()).mkpath("folder"));
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("folder"), "empty", Method), Taken);
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("folder")), "empty", Method), Taken);
         QCOMPARE(Content(Dir.filePath("old.txt")), "old");
         QCOMPARE(Content(Dir.filePath("new.txt")), "new");
         QCOMPARE(Entries(Dir.path()), (QStringList{"dangling", "empty", "folder", "new.txt", "old.txt"}));
@@ -121,13 +121,13 @@ private Q_SLOTS:
         QFETCH(TMethod, Method);
         QTemporaryDir Dir;
         Write(Dir.filePath("abc.txt"), "data");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("abc.txt"), "ABC.txt", Method), QString());
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("abc.txt")), "ABC.txt", Method), QString());
         QCOMPARE(Entries(Dir.path()), QStringList{"ABC.txt"});
         QCOMPARE(Content(Dir.filePath("ABC.txt")), "data");
 
         // Where the file system keeps case apart, another file of the new case is kept.
         Write(Dir.filePath("abc.txt"), "other");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("abc.txt"), "ABC.txt", Method),
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("abc.txt")), "ABC.txt", Method),
                  "同じ名前のファイルまたはフォルダが既にあります");
         QCOMPARE(Entries(Dir.path()), (QStringList{"ABC.txt", "abc.txt"}));
         QCOMPARE(Content(Dir.filePath("abc.txt")), "other");
@@ -139,12 +139,12 @@ private Q_SLOTS:
         QFETCH(TMethod, Method);
         QTemporaryDir Dir;
         Write(Dir.filePath("a.txt"), "a");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("gone.txt"), "b.txt", Method), "ファイルが見つかりません");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("no/a.txt"), "b.txt", Method), "ファイルが見つかりません");
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("gone.txt")), "b.txt", Method), "ファイルが見つかりません");
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("no/a.txt")), "b.txt", Method), "ファイルが見つかりません");
         for (const QString &Bad : {QString(), QString("."), QString(".."), QString("../b.txt"),
                                    QString("sub/b.txt"), QString("b") + QChar(0)})
-            QCOMPARE(TFileRenamer::Rename(Dir.filePath("a.txt"), Bad, Method), "このファイル名は使用できません");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("a.txt"), QString(300, u'x'), Method),
+            QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("a.txt")), Bad, Method), "このファイル名は使用できません");
+        QCOMPARE(TFileRenamer::Rename(QFile::encodeName(Dir.filePath("a.txt")), QString(300, u'x'), Method),
                  "このファイル名は使用できません");
         QCOMPARE(Entries(Dir.path()), QStringList{"a.txt"});
     }

@@ -3,6 +3,10 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using L = QStringList;
@@ -525,6 +529,80 @@ private Q_SLOTS:
         QVERIFY(!Wizard.ExecuteEnabled());
         QVERIFY(Wizard.Execute().isEmpty());
         QCOMPARE(Folder.Entries(), (L{"a_1.txt", "a_2.txt"}));
+    }
+
+    // A name that is not UTF-8 is renamed as exactly those bytes, never reached through
+    // its decoded look-alike, which may exist beside it.
+    void ExactBytes_data()
+    {
+        QTest::addColumn<bool>("LookAlike");
+        QTest::newRow("alone") << false;
+        QTest::newRow("beside its look-alike") << true;
+    }
+
+    void ExactBytes()
+    {
+        QFETCH(bool, LookAlike);
+        const QTemporaryDir Dir;
+        const QByteArray Folder = QFile::encodeName(Dir.path()) + '/';
+        const QByteArray Raw = Folder + "x\xff_1.txt";
+        const QByteArray Decoded = Folder + "x\xef\xbf\xbd_1.txt"; // U+FFFD, as the raw name shows
+        const auto Write = [](const QByteArray &Path, const QByteArray &Content) {
+            const int Fd = ::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(Fd >= 0);
+            QCOMPARE(::write(Fd, Content.constData(), size_t(Content.size())), Content.size());
+            ::close(Fd);
+        };
+        Write(Raw, "raw");
+        if (LookAlike)
+            Write(Decoded, "look-alike");
+
+        TRenameWizard Wizard;
+        Wizard.SetExactFileList({Raw});
+        QCOMPARE(Wizard.cdsFields().Row(0).FileName, QString::fromUtf8(Decoded.mid(Folder.size())));
+        // Its fields as analysed keep the unreadable byte: no name can stand for it.
+        Wizard.SetSlotChecked(2, false);
+        QCOMPARE(Marks(Wizard), "x");
+        QCOMPARE(Wizard.StatusText(), TRenameWizard::InvalidNameText());
+
+        Wizard.SetSlotChecked(2, true);
+        Wizard.cdsFields().SetFields(0, {"y", "1", "", "", ""});
+        Wizard.BuildRenameList();
+        QCOMPARE(NewNames(Wizard), L{"y_1.txt"});
+        QCOMPARE(Marks(Wizard), "-");
+        const TRenameResults Results = Wizard.Execute();
+        QCOMPARE(Results.size(), 1);
+        QVERIFY2(Results[0].Outcome == TRenameResult::TOutcome::Renamed, qPrintable(Results[0].Reason));
+
+        struct stat Info;
+        QVERIFY(::lstat(Raw.constData(), &Info) != 0);
+        QFile Renamed(QString::fromUtf8(Folder + "y_1.txt"));
+        QVERIFY(Renamed.open(QIODevice::ReadOnly));
+        QCOMPARE(Renamed.readAll(), "raw");
+        if (LookAlike) {
+            QFile Other(QString::fromUtf8(Decoded));
+            QVERIFY(Other.open(QIODevice::ReadOnly));
+            QCOMPARE(Other.readAll(), "look-alike");
+        }
+    }
+
+    // A new name beginning with "." hides the file from the listings: said, not blocked.
+    void HiddenNameWarns()
+    {
+        const TFixture Folder({"a_1.txt", ".b_1.txt"});
+        TRenameWizard Wizard;
+        Wizard.SetFileList(Folder.Paths({"a_1.txt"}));
+        QCOMPARE(Wizard.StatusText(), TRenameWizard::ExecutableText());
+        QCOMPARE(Wizard.PasteText(PasteHeader + "0\t\t\t.a\t1\r\n"), QString());
+        Wizard.UpdateFieldSlots();
+        QCOMPARE(NewNames(Wizard), L{".a_1.txt"});
+        QVERIFY(Wizard.ExecuteEnabled());
+        QVERIFY(Wizard.StatusText().startsWith(TRenameWizard::ExecutableText()));
+        QVERIFY(Wizard.StatusText().contains(TRenameWizard::HiddenNameText()));
+
+        // A name that was hidden already stays so without a word.
+        Wizard.SetFileList(Folder.Paths({".b_1.txt"}));
+        QCOMPARE(Wizard.StatusText(), TRenameWizard::ExecutableText());
     }
 };
 

@@ -562,7 +562,10 @@ void TestRenameForm::executeThroughTheEntryPoint()
         goTo(*shown, TDorRenameForm::Step3);
         press(*shown, QStringLiteral("実行"));
     });
-    QVERIFY(TDorRenameForm::Execute(paths, &owner));
+    QList<QByteArray> exactPaths;
+    for (const QString &path : paths)
+        exactPaths << QFile::encodeName(path);
+    QVERIFY(TDorRenameForm::Execute(exactPaths, &owner));
     QCOMPARE(filesIn(*FDir), (QStringList{"x.txt", "y.txt"}));
     // It showed over the caller's window and is gone once it ended.
     QVERIFY(owner.findChildren<TDorRenameForm *>().isEmpty());
