@@ -13,4 +13,7 @@ struct TRenameRow
     QString NewFileName; // name only, extension included
     QString Ext;         // kept for the table's layout; never filled
     bool OkNg = false;   // true: the new name collides or is unusable, the row blocks execution
+
+    // The new name begins with "." where the old one did not: the file will be hidden.
+    bool HidesFile() const { return NewFileName.startsWith(u'.') && !FileName.startsWith(u'.'); }
 };

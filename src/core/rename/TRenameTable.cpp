@@ -1,5 +1,7 @@
 #include "rename/TRenameTable.h"
 
+#include "rename/TRenameWizard.h"
+
 TRenameTable::TRenameTable(QObject *Parent) : QAbstractTableModel(Parent) {}
 
 QString TRenameTable::FieldName(int Column)
@@ -21,9 +23,13 @@ int TRenameTable::columnCount(const QModelIndex &Parent) const
 
 QVariant TRenameTable::data(const QModelIndex &Index, int Role) const
 {
-    if (!Index.isValid() || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+    if (!Index.isValid())
         return {};
     const TRenameRow &Value = FRows.at(Index.row());
+    if (Role == Qt::ToolTipRole && Index.column() == NewFileName && Value.HidesFile())
+        return TRenameWizard::HiddenNameText();
+    if (Role != Qt::DisplayRole && Role != Qt::EditRole)
+        return {};
     switch (Index.column()) {
     case LineNo:
         return Value.LineNo;

@@ -225,7 +225,7 @@ void TRenameWizard::BuildRenameList()
                 Folder = ".";
             Row.OkNg = Entries.HasFile(Folder, Folded) || Seen.contains(Folded);
             Duplicate = Duplicate || Row.OkNg;
-            Hidden = Hidden || (Row.NewFileName.startsWith(u'.') && !Row.FileName.startsWith(u'.'));
+            Hidden = Hidden || Row.HidesFile();
         }
         Seen.insert(Folded);
         Rows.append(std::move(Row));

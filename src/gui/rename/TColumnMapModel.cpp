@@ -2,6 +2,8 @@
 
 #include "rename/RenameMarkIcon.h"
 
+#include <QColor>
+
 TColumnMapModel::TColumnMapModel(QAbstractItemModel *Source, QList<TColumn> Columns, QObject *Parent)
     : QAbstractTableModel(Parent), m_source(Source), m_columns(std::move(Columns)),
       m_collision(RenameMarkIcon(true)), m_good(RenameMarkIcon(false))
@@ -55,6 +57,9 @@ QVariant TColumnMapModel::data(const QModelIndex &Index, int Role) const
     case TKind::Value:
         break;
     }
+    // A value that carries a warning shows it in the warning colour too.
+    if (Role == Qt::ForegroundRole && !SourceIndex(Index).data(Qt::ToolTipRole).toString().isEmpty())
+        return QColor(0xb0, 0x50, 0x00);
     return SourceIndex(Index).data(Role);
 }
 

@@ -431,8 +431,9 @@ void TDorRenameForm::onSplitOptionClicked()
     Options.Ten = m_splitAtMiddleDot->isChecked();
     Options.ZenHanBorder = m_splitAtWidthBorder->isChecked();
     Options.KanaNormalize = m_normalizeWidth->isChecked();
-    // A choice the user cannot see is no choice.
-    Options.ToUpper = !m_toUpper->isHidden() && m_toUpper->isChecked();
+    // Capitals are part of the normalisation: a choice that is shown only with it (and
+    // shown again when it comes back, still checked) counts only with it.
+    Options.ToUpper = Options.KanaNormalize && m_toUpper->isChecked();
     m_wizard.SetSplitOptions(Options);
 }
 

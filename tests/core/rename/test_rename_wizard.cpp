@@ -599,6 +599,8 @@ private Q_SLOTS:
         QVERIFY(Wizard.ExecuteEnabled());
         QVERIFY(Wizard.StatusText().startsWith(TRenameWizard::ExecutableText()));
         QVERIFY(Wizard.StatusText().contains(TRenameWizard::HiddenNameText()));
+        const QModelIndex NewName = Wizard.cdsRename().index(0, TRenameTable::NewFileName);
+        QCOMPARE(NewName.data(Qt::ToolTipRole).toString(), TRenameWizard::HiddenNameText());
 
         // A name that was hidden already stays so without a word.
         Wizard.SetFileList(Folder.Paths({".b_1.txt"}));

@@ -382,6 +382,11 @@ void TestRenameForm::upperCaseChoiceFollowsNormalisation()
     click(kana);
     QVERIFY(!upper->isVisible());
     QCOMPARE(column(grid(form, QStringLiteral("fieldGrid")), 3), QStringList{"abc"});
+
+    // Back on, the choice shows checked as it was, and the analysis follows it.
+    click(kana);
+    QVERIFY(upper->isVisible() && upper->isChecked());
+    QCOMPARE(column(grid(form, QStringLiteral("fieldGrid")), 3), QStringList{"ABC"});
 }
 
 void TestRenameForm::draggingFieldThreeToTheFront()
