@@ -14,21 +14,26 @@ namespace {
 
 TCsvDataSet::TCsvDataSet()
 {
-    SetDelimiter(FDelimiter);
-    SetQuoteChar(FQuoteChar);
+    ApplySeparators();
 }
 
 void TCsvDataSet::SetDelimiter(QChar Value)
 {
     FDelimiter = Value;
-    FCSVCtrl.SetTokns(QString(Value));
+    ApplySeparators();
 }
 
 void TCsvDataSet::SetQuoteChar(QChar Value)
 {
     FQuoteChar = Value;
-    FCSVCtrl.SetStokns(Value.isNull() ? QString() : QString(Value));
-    FCSVCtrl.SetStrflg(!Value.isNull());
+    ApplySeparators();
+}
+
+void TCsvDataSet::ApplySeparators()
+{
+    FCSVCtrl.SetTokns(QString(FDelimiter));
+    FCSVCtrl.SetStokns(FQuoteChar.isNull() ? QString() : QString(FQuoteChar));
+    FCSVCtrl.SetStrflg(!FQuoteChar.isNull());
 }
 
 void TCsvDataSet::LoadFromText(const QString &Text)
@@ -38,6 +43,9 @@ void TCsvDataSet::LoadFromText(const QString &Text)
 
 void TCsvDataSet::LoadFromLines(const QStringList &Lines)
 {
+    // The table's own settings at the time of the load, whatever was done to the parser
+    // since they were set.
+    ApplySeparators();
     try {
         if (Lines.isEmpty())
             throw ERk3UserException(CreateFormatted, QStringLiteral("取り込むテキストに行がありません"));

@@ -30,7 +30,7 @@ public:
     bool HasHeader() const { return FHasHeader; }
     void SetHasHeader(bool Value) { FHasHeader = Value; }
 
-    // The line parser, set from Delimiter and QuoteChar.
+    // The line parser, set from Delimiter and QuoteChar again by every load.
     TCsv &CSVCtrl() { return FCSVCtrl; }
 
     // A load replaces whatever the table held.
@@ -52,6 +52,8 @@ public:
     QString Value(qsizetype Record, qsizetype Field) const;
 
 private:
+    void ApplySeparators();
+
     QChar FDelimiter = u',';
     QChar FQuoteChar = u'"';
     bool FHasHeader = false;

@@ -267,6 +267,19 @@ private Q_SLOTS:
         Table.LoadFromText("a,b\r\n\"1,2\",3");
         QCOMPARE(RecordCells(Table, 0), (QStringList{"\"1", "2\""}));
     }
+
+    // A load cuts by the table's own separators, whatever was done to its parser since.
+    void LoadTakesTheTablesSettings()
+    {
+        TCsvDataSet Table;
+        Table.SetDelimiter(u'\t');
+        Table.SetHasHeader(true);
+        Table.CSVCtrl().SetTokns(QStringLiteral(","));
+        Table.CSVCtrl().SetStrflg(false);
+        Table.LoadFromText("a\tb\r\n\"1\t2\"\t3,4");
+        QCOMPARE(Table.FieldNames(), (QStringList{"a", "b"}));
+        QCOMPARE(RecordCells(Table, 0), (QStringList{"1\t2", "3,4"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCsv)
