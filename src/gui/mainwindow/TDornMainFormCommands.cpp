@@ -8,9 +8,11 @@
 #include "commands/ItemProp.h"
 #include "commands/TMenuTargets.h"
 #include "desktop/IDesktop.h"
+#include "dialogs/UnreadableNameMessage.h"
 #include "filelist/TdmFileList.h"
 #include "grid/TFileGrid.h"
 #include "mounts/NetworkDriveDialogs.h"
+#include "paths/ExactPath.h"
 #include "TAboutForm.h"
 #include "rename/TDorRenameForm.h"
 #include "shell/TAddressBox.h"
@@ -25,7 +27,12 @@
 void TDornMainForm::onRowDoubleClicked(const QByteArray &Path, bool IsFolder)
 {
     if (IsFolder) {
-        goToFolder(QFile::decodeName(Path));
+        // The shell views reach folders by text: a name that is not text would lead to
+        // its look-alike, or nowhere.
+        if (!ExactPath::IsText(Path))
+            ShowUnreadableFolderMessage(this, QFile::decodeName(Path));
+        else
+            goToFolder(QFile::decodeName(Path));
         return;
     }
     // Asked on the native bytes, so a name that is not UTF-8 is still this very file.

@@ -1,7 +1,9 @@
 // Where a path's folder ends and its name begins: one rule for text paths and native
 // bytes, whatever the path's shape.
 
+#include "paths/ExactPath.h"
 #include "paths/FileNameParts.h"
+
 
 #include <QtTest>
 
@@ -13,6 +15,8 @@ private Q_SLOTS:
     void folderAndName();
     void extension_data();
     void extension();
+    void exactPath_data();
+    void exactPath();
 };
 
 void TestPaths::folderAndName_data()
@@ -72,6 +76,25 @@ void TestPaths::extension()
     QFETCH(QString, baseName);
     QCOMPARE(FileNameParts::Extension(path).toString(), extension);
     QCOMPARE(FileNameParts::BaseName(path).toString(), baseName);
+}
+
+// Bytes that are not UTF-8 read as a look-alike text, which never stands for them.
+void TestPaths::exactPath_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("isText");
+    QTest::newRow("plain") << QByteArray("/tmp/a.txt") << true;
+    QTest::newRow("japanese") << QByteArray("/data/営業部/提案書.doc") << true;
+    QTest::newRow("not utf-8") << QByteArray("/tmp/x\xff_1.txt") << false;
+    QTest::newRow("its look-alike") << QByteArray("/tmp/x\xef\xbf\xbd_1.txt") << true;
+    QTest::newRow("folder not utf-8") << QByteArray("/tmp/d\xfe/a.txt") << false;
+}
+
+void TestPaths::exactPath()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, isText);
+    QCOMPARE(ExactPath::IsText(path), isText);
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

@@ -3,9 +3,7 @@
 
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "NativeNames.h"
 
 namespace {
 
@@ -547,15 +545,10 @@ private Q_SLOTS:
         const QByteArray Folder = QFile::encodeName(Dir.path()) + '/';
         const QByteArray Raw = Folder + "x\xff_1.txt";
         const QByteArray Decoded = Folder + "x\xef\xbf\xbd_1.txt"; // U+FFFD, as the raw name shows
-        const auto Write = [](const QByteArray &Path, const QByteArray &Content) {
-            const int Fd = ::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-            QVERIFY(Fd >= 0);
-            QCOMPARE(::write(Fd, Content.constData(), size_t(Content.size())), Content.size());
-            ::close(Fd);
-        };
-        Write(Raw, "raw");
+        const TNativeTreeRemover Cleanup{Folder};
+        makeNativeFile(Raw, "raw");
         if (LookAlike)
-            Write(Decoded, "look-alike");
+            makeNativeFile(Decoded, "look-alike");
 
         TRenameWizard Wizard;
         Wizard.SetExactFileList({Raw});
@@ -574,16 +567,10 @@ private Q_SLOTS:
         QCOMPARE(Results.size(), 1);
         QVERIFY2(Results[0].Outcome == TRenameResult::TOutcome::Renamed, qPrintable(Results[0].Reason));
 
-        struct stat Info;
-        QVERIFY(::lstat(Raw.constData(), &Info) != 0);
-        QFile Renamed(QString::fromUtf8(Folder + "y_1.txt"));
-        QVERIFY(Renamed.open(QIODevice::ReadOnly));
-        QCOMPARE(Renamed.readAll(), "raw");
-        if (LookAlike) {
-            QFile Other(QString::fromUtf8(Decoded));
-            QVERIFY(Other.open(QIODevice::ReadOnly));
-            QCOMPARE(Other.readAll(), "look-alike");
-        }
+        QVERIFY(!nativeExists(Raw));
+        QCOMPARE(readNativeFile(Folder + "y_1.txt"), "raw");
+        if (LookAlike)
+            QCOMPARE(readNativeFile(Decoded), "look-alike");
     }
 
     // A new name beginning with "." hides the file from the listings: said, not blocked.

@@ -8,6 +8,7 @@
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
 #include "shell/TAddressBox.h"
+#include "NativeNames.h"
 #include "TestWaits.h"
 
 #include <QAction>
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void cleanup();
 
     void doubleClickFolder();
+    void doubleClickUnreadableFolder();
     void doubleClickFile_data();
     void doubleClickFile();
     void exportFromStandardPage();
@@ -183,6 +185,22 @@ void TestGridCommands::doubleClickFolder()
     QCOMPARE(m_window->findChild<TAddressBox *>(QStringLiteral("addressBox"))->Path(), deep);
     QCOMPARE(shownPage(), QStringLiteral("listPage"));
     QVERIFY(m_desktop->Opened.isEmpty());
+}
+
+// The shell views reach folders by text: a folder whose name is not text is refused with a
+// reason, never replaced by its look-alike or a folder that does not exist.
+void TestGridCommands::doubleClickUnreadableFolder()
+{
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + "/d\xff";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    const TNativeTreeRemover cleanup{folder};
+    auto *address = m_window->findChild<TAddressBox *>(QStringLiteral("addressBox"));
+    const QString before = address->Path();
+    TModalCatcher catcher;
+    Q_EMIT grid()->RowDoubleClicked(folder, true);
+    QTRY_VERIFY_WITH_TIMEOUT(catcher.Seen, kSlowMachineWait);
+    QCOMPARE(catcher.Title, QStringLiteral("名前を読めません"));
+    QCOMPARE(address->Path(), before);
 }
 
 void TestGridCommands::doubleClickFile_data()
