@@ -1,8 +1,9 @@
 #include "menu/TItemProperties.h"
 
+#include "MimeTypeOf.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -46,7 +47,7 @@ bool TItemProperties::Read(const QByteArray &path, TItemProperties &properties)
     properties.IsFolder = S_ISDIR(st.stx_mode);
     properties.Size = properties.IsFolder ? -1 : qint64(st.stx_size);
     properties.Kind = properties.IsFolder ? QStringLiteral("フォルダ")
-                                          : QMimeDatabase().mimeTypeForFile(name).comment();
+                                          : MimeTypeOf(path).comment();
     properties.Modified = QDateTime::fromSecsSinceEpoch(st.stx_mtime.tv_sec);
     properties.Created = (st.stx_mask & STATX_BTIME) ? QDateTime::fromSecsSinceEpoch(st.stx_btime.tv_sec)
                                                      : QDateTime();

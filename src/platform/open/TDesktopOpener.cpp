@@ -1,11 +1,11 @@
 #include "open/TDesktopOpener.h"
 
 #include "GioHandles.h"
+#include "MimeTypeOf.h"
 
 #include <gio/gdesktopappinfo.h>
 
 #include <QFile>
-#include <QMimeDatabase>
 
 #include <memory>
 
@@ -50,7 +50,7 @@ void TDesktopOpener::OpenWithDefault(const QByteArray &path, TDone done)
 
 QList<TDesktopOpener::TApplication> TDesktopOpener::ApplicationsFor(const QByteArray &path)
 {
-    const QString type = QMimeDatabase().mimeTypeForFile(QFile::decodeName(path)).name();
+    const QString type = MimeTypeOf(path).name();
     const QByteArray typeBytes = type.toUtf8();
     const GObjectPtr<GAppInfo> preferred(g_app_info_get_default_for_type(typeBytes.constData(), FALSE));
 

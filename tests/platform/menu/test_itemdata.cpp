@@ -4,8 +4,11 @@
 #include "menu/TItemProperties.h"
 
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "NativeNames.h"
 
 class TestItemData : public QObject
 {
@@ -15,6 +18,7 @@ private Q_SLOTS:
     void copiedAndCutItems();
     void foreignEntriesAreLeftOut();
     void propertiesOfAFileAndAFolder();
+    void kindReadThroughTheExactName();
 };
 
 void TestItemData::copiedAndCutItems_data()
@@ -74,6 +78,20 @@ void TestItemData::propertiesOfAFileAndAFolder()
     QCOMPARE(properties.Kind, QStringLiteral("フォルダ"));
 
     QVERIFY(!TItemProperties::Read(QFile::encodeName(dir.path() + "/gone"), properties));
+}
+
+// A name that is not text is read as itself, not as its look-alike beside it.
+void TestItemData::kindReadThroughTheExactName()
+{
+    const QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const TNativeTreeRemover cleanup{root};
+    const QByteArray raw = root + "/x\xff";
+    makeNativeFile(raw, "%PDF-1.4\n");
+    makeNativeFile(root + "/x\xef\xbf\xbd", QByteArray("\x89PNG\r\n\x1a\n", 8));
+    TItemProperties properties;
+    QVERIFY(TItemProperties::Read(raw, properties));
+    QCOMPARE(properties.Kind, QMimeDatabase().mimeTypeForName(QStringLiteral("application/pdf")).comment());
 }
 
 QTEST_GUILESS_MAIN(TestItemData)
