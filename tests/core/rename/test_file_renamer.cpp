@@ -1,6 +1,11 @@
 #include "rename/TFileRenamer.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 
 using TMethod = TFileRenamer::TMethod;
 
@@ -33,9 +38,11 @@ QStringList Entries(const QString &Folder)
 void AddMethods()
 {
     QTest::addColumn<TMethod>("Method");
-    QTest::newRow("no-replace rename") << TMethod::NoReplace;
-    QTest::newRow("link and unlink") << TMethod::LinkUnlink;
-    QTest::newRow("check, then rename") << TMethod::CheckThenRename;
+    QTest::addColumn<bool>("Refusing");
+    QTest::newRow("no-replace rename") << TMethod::NoReplace << false;
+    QTest::newRow("link and unlink") << TMethod::LinkUnlink << false;
+    QTest::newRow("check, then rename") << TMethod::CheckThenRename << false;
+    QTest::newRow("no-replace flag refused by the file system") << TMethod::NoReplace << true;
 }
 
 } // namespace
@@ -45,6 +52,45 @@ class TestFileRenamer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // A file system that refuses the no-replace flag but has links, as NFS does.
+        QVERIFY(m_fuse.isValid());
+        const QString Source = m_fuse.filePath("source");
+        const QString Mount = m_fuse.filePath("mount");
+        QVERIFY(QDir().mkpath(Source) && QDir().mkpath(Mount));
+        if (!QFileInfo::exists("/dev/fuse") || !QFileInfo::exists("/usr/bin/python3")) {
+            m_noMount = "needs /dev/fuse and /usr/bin/python3";
+            return;
+        }
+        m_fuseServer.start("/usr/bin/python3", {QFINDTESTDATA("norename2_fs.py"), Source, Mount});
+        if (!m_fuseServer.waitForReadyRead(10000)) {
+            m_fuseServer.kill();
+            m_fuseServer.waitForFinished();
+            m_noMount = "no FUSE mount (python3-fusepy, permission to mount): "
+                        + QString::fromLocal8Bit(m_fuseServer.readAllStandardError()).trimmed();
+            return;
+        }
+        m_mount = Mount;
+        // Without the refusal these rows would test the flag once more.
+        Write(Mount + "/probe", "");
+        QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(Mount + "/probe").constData(), AT_FDCWD,
+                             QFile::encodeName(Mount + "/probed").constData(), RENAME_NOREPLACE),
+                 -1);
+        QCOMPARE(errno, EINVAL);
+        QVERIFY(QFile::remove(Mount + "/probe"));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_mount.isEmpty())
+            return;
+        if (QProcess::execute("fusermount3", {"-u", m_mount}) != 0)
+            QProcess::execute("umount", {m_mount});
+        if (!m_fuseServer.waitForFinished(10000))
+            m_fuseServer.kill();
+    }
+
     void UsableNames_data()
     {
         QTest::addColumn<QString>("Name");
@@ -76,78 +122,105 @@ private Q_SLOTS:
     void Renames()
     {
         QFETCH(TMethod, Method);
-        QTemporaryDir Dir;
-        Write(Dir.filePath("old.txt"), "data");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old.txt"), "new.txt", Method), QString());
-        QCOMPARE(Entries(Dir.path()), QStringList{"new.txt"});
-        QCOMPARE(Content(Dir.filePath("new.txt")), "data");
+        const auto Dir = RowFolder();
+        if (!Dir)
+            QSKIP(qPrintable(m_noMount));
+        Write(Dir->filePath("old.txt"), "data");
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("old.txt"), "new.txt", Method), QString());
+        QCOMPARE(Entries(Dir->path()), QStringList{"new.txt"});
+        QCOMPARE(Content(Dir->filePath("new.txt")), "data");
     }
 
     void RenamesFolders_data() { AddMethods(); }
     void RenamesFolders()
     {
         QFETCH(TMethod, Method);
-        QTemporaryDir Dir;
-        QVERIFY(QDir(Dir.path()).mkpath("old/inner"));
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old"), "new", Method), QString());
-        QCOMPARE(Entries(Dir.path()), QStringList{"new"});
-        QCOMPARE(Entries(Dir.filePath("new")), QStringList{"inner"});
+        const auto Dir = RowFolder();
+        if (!Dir)
+            QSKIP(qPrintable(m_noMount));
+        QVERIFY(QDir(Dir->path()).mkpath("old/inner"));
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("old"), "new", Method), QString());
+        QCOMPARE(Entries(Dir->path()), QStringList{"new"});
+        QCOMPARE(Entries(Dir->filePath("new")), QStringList{"inner"});
     }
 
     void NeverReplaces_data() { AddMethods(); }
     void NeverReplaces()
     {
         QFETCH(TMethod, Method);
-        QTemporaryDir Dir;
-        Write(Dir.filePath("old.txt"), "old");
-        Write(Dir.filePath("new.txt"), "new");
-        QVERIFY(QDir(Dir.path()).mkpath("empty"));
-        QVERIFY(QFile::link("nowhere", Dir.filePath("dangling")));
+        const auto Dir = RowFolder();
+        if (!Dir)
+            QSKIP(qPrintable(m_noMount));
+        Write(Dir->filePath("old.txt"), "old");
+        Write(Dir->filePath("new.txt"), "new");
+        QVERIFY(QDir(Dir->path()).mkpath("empty"));
+        QVERIFY(QFile::link("nowhere", Dir->filePath("dangling")));
 
         const QString Taken("同じ名前のファイルまたはフォルダが既にあります");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old.txt"), "new.txt", Method), Taken);
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old.txt"), "dangling", Method), Taken);
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("old.txt"), "empty", Method), Taken);
-        QVERIFY(QDir(Dir.path()).mkpath("folder"));
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("folder"), "empty", Method), Taken);
-        QCOMPARE(Content(Dir.filePath("old.txt")), "old");
-        QCOMPARE(Content(Dir.filePath("new.txt")), "new");
-        QCOMPARE(Entries(Dir.path()), (QStringList{"dangling", "empty", "folder", "new.txt", "old.txt"}));
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("old.txt"), "new.txt", Method), Taken);
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("old.txt"), "dangling", Method), Taken);
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("old.txt"), "empty", Method), Taken);
+        QVERIFY(QDir(Dir->path()).mkpath("folder"));
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("folder"), "empty", Method), Taken);
+        QCOMPARE(Content(Dir->filePath("old.txt")), "old");
+        QCOMPARE(Content(Dir->filePath("new.txt")), "new");
+        QCOMPARE(Entries(Dir->path()), (QStringList{"dangling", "empty", "folder", "new.txt", "old.txt"}));
     }
 
     void CaseOnly_data() { AddMethods(); }
     void CaseOnly()
     {
         QFETCH(TMethod, Method);
-        QTemporaryDir Dir;
-        Write(Dir.filePath("abc.txt"), "data");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("abc.txt"), "ABC.txt", Method), QString());
-        QCOMPARE(Entries(Dir.path()), QStringList{"ABC.txt"});
-        QCOMPARE(Content(Dir.filePath("ABC.txt")), "data");
+        const auto Dir = RowFolder();
+        if (!Dir)
+            QSKIP(qPrintable(m_noMount));
+        Write(Dir->filePath("abc.txt"), "data");
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("abc.txt"), "ABC.txt", Method), QString());
+        QCOMPARE(Entries(Dir->path()), QStringList{"ABC.txt"});
+        QCOMPARE(Content(Dir->filePath("ABC.txt")), "data");
 
         // Where the file system keeps case apart, another file of the new case is kept.
-        Write(Dir.filePath("abc.txt"), "other");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("abc.txt"), "ABC.txt", Method),
+        Write(Dir->filePath("abc.txt"), "other");
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("abc.txt"), "ABC.txt", Method),
                  "同じ名前のファイルまたはフォルダが既にあります");
-        QCOMPARE(Entries(Dir.path()), (QStringList{"ABC.txt", "abc.txt"}));
-        QCOMPARE(Content(Dir.filePath("abc.txt")), "other");
+        QCOMPARE(Entries(Dir->path()), (QStringList{"ABC.txt", "abc.txt"}));
+        QCOMPARE(Content(Dir->filePath("abc.txt")), "other");
     }
 
     void Refusals_data() { AddMethods(); }
     void Refusals()
     {
         QFETCH(TMethod, Method);
-        QTemporaryDir Dir;
-        Write(Dir.filePath("a.txt"), "a");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("gone.txt"), "b.txt", Method), "ファイルが見つかりません");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("no/a.txt"), "b.txt", Method), "ファイルが見つかりません");
+        const auto Dir = RowFolder();
+        if (!Dir)
+            QSKIP(qPrintable(m_noMount));
+        Write(Dir->filePath("a.txt"), "a");
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("gone.txt"), "b.txt", Method), "ファイルが見つかりません");
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("no/a.txt"), "b.txt", Method), "ファイルが見つかりません");
         for (const QString &Bad : {QString(), QString("."), QString(".."), QString("../b.txt"),
                                    QString("sub/b.txt"), QString("b") + QChar(0)})
-            QCOMPARE(TFileRenamer::Rename(Dir.filePath("a.txt"), Bad, Method), "このファイル名は使用できません");
-        QCOMPARE(TFileRenamer::Rename(Dir.filePath("a.txt"), QString(300, u'x'), Method),
+            QCOMPARE(TFileRenamer::Rename(Dir->filePath("a.txt"), Bad, Method), "このファイル名は使用できません");
+        QCOMPARE(TFileRenamer::Rename(Dir->filePath("a.txt"), QString(300, u'x'), Method),
                  "このファイル名は使用できません");
-        QCOMPARE(Entries(Dir.path()), QStringList{"a.txt"});
+        QCOMPARE(Entries(Dir->path()), QStringList{"a.txt"});
     }
+
+private:
+    // A fresh folder for the row: on the local disk, or on the mount that refuses the
+    // no-replace flag (none when it could not be mounted).
+    std::unique_ptr<QTemporaryDir> RowFolder() const
+    {
+        QFETCH(bool, Refusing);
+        if (Refusing && m_mount.isEmpty())
+            return nullptr;
+        return std::make_unique<QTemporaryDir>(Refusing ? m_mount + "/XXXXXX"
+                                                        : QDir::tempPath() + "/dorn-XXXXXX");
+    }
+
+    QTemporaryDir m_fuse;
+    QProcess m_fuseServer;
+    QString m_mount;
+    QString m_noMount;
 };
 
 QTEST_GUILESS_MAIN(TestFileRenamer)
