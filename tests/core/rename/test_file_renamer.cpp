@@ -26,6 +26,13 @@ void Write(const QString &Path, const QByteArray &Data)
     File.write(Data);
 }
 
+// Saves as an editor does: a new file under a temporary name, renamed over Path.
+void SaveOver(const QString &Path, const QByteArray &Data)
+{
+    Write(Path + ".saving", Data);
+    QCOMPARE(std::rename(QFile::encodeName(Path + ".saving").constData(), QFile::encodeName(Path).constData()), 0);
+}
+
 QStringList Entries(const QString &Folder)
 {
     QStringList Names = QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
@@ -203,6 +210,82 @@ private Q_SLOTS:
         QCOMPARE(TFileRenamer::Rename(Dir->filePath("a.txt"), QString(300, u'x'), Method),
                  "このファイル名は使用できません");
         QCOMPARE(Entries(Dir->path()), QStringList{"a.txt"});
+    }
+
+    // Another program saves under the old name, the new one or both while the item is
+    // between its names: every file must still be there, each once, and the result say
+    // where the item is.
+    void SaveWhileAside_data()
+    {
+        QTest::addColumn<TMethod>("Method");
+        QTest::addColumn<bool>("Refusing");
+        QTest::addColumn<QString>("NewName");
+        QTest::addColumn<bool>("SavesOld");
+        QTest::addColumn<bool>("SavesNew");
+
+        // Only these go through a temporary name when the name changes more than its case.
+        const QList<std::tuple<const char *, TMethod, bool, QString>> Paths{
+            {"link and unlink", TMethod::LinkUnlink, false, "new.txt"},
+            {"flag refused", TMethod::NoReplace, true, "new.txt"},
+            {"case only, no-replace rename", TMethod::NoReplace, false, "OLD.txt"},
+            {"case only, link and unlink", TMethod::LinkUnlink, false, "OLD.txt"},
+            {"case only, check, then rename", TMethod::CheckThenRename, false, "OLD.txt"},
+            {"case only, flag refused", TMethod::NoReplace, true, "OLD.txt"}};
+        for (const auto &[Name, Method, Refusing, NewName] : Paths) {
+            QTest::addRow("%s, old name saved", Name) << Method << Refusing << NewName << true << false;
+            QTest::addRow("%s, new name saved", Name) << Method << Refusing << NewName << false << true;
+            QTest::addRow("%s, both saved", Name) << Method << Refusing << NewName << true << true;
+        }
+    }
+
+    void SaveWhileAside()
+    {
+        QFETCH(TMethod, Method);
+        QFETCH(QString, NewName);
+        QFETCH(bool, SavesOld);
+        QFETCH(bool, SavesNew);
+        const auto Dir = RowFolder();
+        if (!Dir)
+            QSKIP(qPrintable(m_noMount));
+        Write(Dir->filePath("old.txt"), "renamed");
+        int Saves = 0;
+        TFileRenamer::WhileAside = [&] {
+            ++Saves;
+            if (SavesOld)
+                SaveOver(Dir->filePath("old.txt"), "saved meanwhile");
+            if (SavesNew)
+                SaveOver(Dir->filePath(NewName), "other");
+        };
+        const auto Reset = qScopeGuard([] { TFileRenamer::WhileAside = nullptr; });
+
+        const QString Result = TFileRenamer::Rename(Dir->filePath("old.txt"), NewName, Method);
+        QCOMPARE(Saves, 1);
+        if (!SavesNew) {
+            QCOMPARE(Result, QString());
+            QCOMPARE(Entries(Dir->path()), (QStringList{NewName, "old.txt"}));
+            QCOMPARE(Content(Dir->filePath(NewName)), "renamed");
+            QCOMPARE(Content(Dir->filePath("old.txt")), "saved meanwhile");
+            return;
+        }
+        QCOMPARE(Content(Dir->filePath(NewName)), "other");
+        if (!SavesOld) {
+            // Back under its old name.
+            QCOMPARE(Result, "同じ名前のファイルまたはフォルダが既にあります");
+            QCOMPARE(Entries(Dir->path()), (QStringList{NewName, "old.txt"}));
+            QCOMPARE(Content(Dir->filePath("old.txt")), "renamed");
+            return;
+        }
+        // Neither name is free: the item stays under its temporary name, which the reason gives.
+        const QRegularExpressionMatch Stranded =
+            QRegularExpression("^名前を変更できませんでした。ファイルは一時的な名前「(.+)」になっています$")
+                .match(Result);
+        QVERIFY2(Stranded.hasMatch(), qPrintable(Result));
+        const QString Temporary = Stranded.captured(1);
+        QStringList Expected{NewName, "old.txt", Temporary};
+        Expected.sort(Qt::CaseSensitive);
+        QCOMPARE(Entries(Dir->path()), Expected);
+        QCOMPARE(Content(Dir->filePath(Temporary)), "renamed");
+        QCOMPARE(Content(Dir->filePath("old.txt")), "saved meanwhile");
     }
 
 private:
