@@ -10,7 +10,7 @@ DORN_RUN_PACKAGES=(
 )
 
 DORN_TEST_PACKAGES=(
-  xvfb xauth python3-xlrd libfreexl-dev dbus-daemon
+  xvfb xauth python3-xlrd libfreexl-dev dbus-daemon python3-fusepy
 )
 
 # Installs every named package that is not installed yet; does nothing when all are there.

@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // Renames one item within its folder, never over an existing item: with the kernel's
-// no-replace rename; where the file system refuses that flag, by a hard link to the new
-// name and removal of the old one; where it refuses both, by a check for the new name
-// immediately before a plain rename (a file created between the two can then be
-// replaced: this is the only window left). A change of letter case alone goes through a
-// temporary name, so it also works where the file system ignores case.
+// no-replace rename; where the file system refuses that flag, by moving the item to a
+// temporary name of its own and linking the new name to it, so that a file another
+// program saves under the old name meanwhile is kept; where it refuses both, by a check
+// for the new name immediately before a plain rename (a file created between the two can
+// then be replaced: this is the only window left). A change of letter case alone goes
+// through a temporary name, so it also works where the file system ignores case.
 class TFileRenamer
 {
 public:
@@ -24,4 +27,8 @@ public:
     // folder. Returns the empty text on success, else the reason, for the user.
     static QString Rename(const QByteArray &ExactPath, const QString &NewFileName,
                           TMethod Method = TMethod::NoReplace);
+
+    // For tests: runs while an item is between its old and its new name, where another
+    // program may save a file under either name.
+    static inline std::function<void()> WhileAside;
 };
