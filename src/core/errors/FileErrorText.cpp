@@ -19,6 +19,12 @@ QString Text(TReason Reason)
     case TReason::OtherFileSystem: return QStringLiteral("別のファイルシステムへは移動できません");
     case TReason::NotSupported: return QStringLiteral("この場所ではできない操作です");
     case TReason::InputOutput: return QStringLiteral("読み書きの途中でエラーが起きました");
+    case TReason::NotAFolder: return QStringLiteral("パスの途中にフォルダでない項目があります");
+    case TReason::IsAFolder: return QStringLiteral("フォルダにはできない操作です");
+    case TReason::TooManyLinks: return QStringLiteral("リンクが多すぎます");
+    case TReason::TooLarge: return QStringLiteral("ファイルが大きすぎます");
+    case TReason::TimedOut: return QStringLiteral("応答がありません");
+    case TReason::Stale: return QStringLiteral("ネットワーク上の項目が見つからなくなりました");
     }
     return {};
 }
@@ -42,8 +48,19 @@ QString ForErrno(int Error)
     case EXDEV: return Text(TReason::OtherFileSystem);
     case ENOTSUP: return Text(TReason::NotSupported);
     case EIO: return Text(TReason::InputOutput);
-    default:
-        return QStringLiteral("システムエラーです (%1)").arg(QString::fromLocal8Bit(std::strerror(Error)));
+    case ENOTDIR: return Text(TReason::NotAFolder);
+    case EISDIR: return Text(TReason::IsAFolder);
+    case ELOOP:
+    case EMLINK: return Text(TReason::TooManyLinks);
+    case EFBIG: return Text(TReason::TooLarge);
+    case ETIMEDOUT: return Text(TReason::TimedOut);
+    case ESTALE: return Text(TReason::Stale);
+    default: {
+        const char *symbol = strerrorname_np(Error);
+        return QStringLiteral("予期しないエラーが起きました (%1, %2)")
+            .arg(symbol ? QString::fromLatin1(symbol) : QStringLiteral("errno"))
+            .arg(Error);
+    }
     }
 }
 

@@ -20,12 +20,19 @@ enum class TReason
     OtherFileSystem,
     NotSupported,
     InputOutput,
+    NotAFolder,
+    IsAFolder,
+    TooManyLinks,
+    TooLarge,
+    TimedOut,
+    Stale,
 };
 
 // The reason as a phrase without a closing "。", to follow a file's name and ": ".
 QString Text(TReason Reason);
 
-// The reason for an errno value; one without a reason of its own says the system's text.
+// The reason for an errno value; one without a reason of its own is said in general
+// words that still name the error (its symbol and number), for whoever looks it up.
 QString ForErrno(int Error);
 
 } // namespace FileErrorText

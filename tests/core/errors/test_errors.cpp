@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <cstring>
 #include <typeinfo>
 
 namespace {
@@ -175,9 +174,7 @@ private Q_SLOTS:
         QTest::newRow("read-only") << EROFS << FileErrorText::Text(TReason::ReadOnly);
         QTest::newRow("full") << ENOSPC << FileErrorText::Text(TReason::NoSpace);
         QTest::newRow("other file system") << EXDEV << FileErrorText::Text(TReason::OtherFileSystem);
-        QTest::newRow("no reason of its own") << ECHILD
-                                              << QStringLiteral("システムエラーです (%1)")
-                                                     .arg(QString::fromLocal8Bit(std::strerror(ECHILD)));
+        QTest::newRow("no reason of its own") << ECHILD << QStringLiteral("予期しないエラーが起きました (ECHILD, 10)");
     }
 
     void FileErrorReasons()
