@@ -136,6 +136,8 @@ private Q_SLOTS:
     void menuCommands_data();
     void menuCommands();
     void wildcardMenu();
+    void patternCharactersAreNames_data();
+    void patternCharactersAreNames();
     void severalNamesSomeGone();
     void openWithAProgram();
 
@@ -266,15 +268,48 @@ void TestCommands::wildcardMenu()
     QWidget owner;
     bool rename = false;
     pickFromNextMenu("copyPath");
-    QVERIFY(ItemProp::ShowItemContextMenu(native(m_dir->path() + "/*.txt"), &owner, QPoint(), rename));
+    QVERIFY(ItemProp::ShowItemContextMenu(native(m_dir->path() + "/*.txt"), &owner, QPoint(), rename,
+                                          TNameMatch::Wildcard));
     QStringList lines = QApplication::clipboard()->text().split('\n');
     lines.sort();
     QCOMPARE(lines, QStringList({m_dir->path() + "/a.txt", m_dir->path() + "/b.txt"}));
 
-    QVERIFY(!ItemProp::ShowItemContextMenu(native(m_dir->path() + "/*.xls"), &owner, QPoint(), rename));
+    QVERIFY(!ItemProp::ShowItemContextMenu(native(m_dir->path() + "/*.xls"), &owner, QPoint(), rename,
+                                           TNameMatch::Wildcard));
     QVERIFY(!ItemProp::ShowItemContextMenu(native(m_dir->path() + "/gone.txt"), &owner, QPoint(), rename));
     QVERIFY(!rename);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A selected row whose name holds a pattern character is that one file: the menu's
+// commands never reach the files the pattern would match.
+void TestCommands::patternCharactersAreNames_data()
+{
+    QTest::addColumn<QString>("name");
+    // The fixture holds a.txt, b.txt, c.doc, sub/ and .hidden beside the row.
+    QTest::newRow("star") << "a*.txt";
+    QTest::newRow("question mark") << "?.doc";
+    QTest::newRow("bracket") << "[ab].txt";
+    QTest::newRow("a lone star") << "*";
+}
+
+void TestCommands::patternCharactersAreNames()
+{
+    QFETCH(QString, name);
+    makeFile(m_dir->path() + '/' + name);
+    makeFile(m_dir->path() + "/.hidden");
+    const QString path = m_dir->path() + '/' + name;
+    QWidget owner;
+    bool rename = false;
+
+    pickFromNextMenu("copyPath");
+    QVERIFY(ItemProp::ShowItemContextMenu(native(path), &owner, QPoint(), rename));
+    QCOMPARE(QApplication::clipboard()->text(), path);
+
+    pickFromNextMenu("copyPath");
+    QVERIFY(ItemProp::ShowFolderItemsContextMenu(native(m_dir->path()), {native(name), "c.doc"}, &owner, QPoint(),
+                                                 rename));
+    QCOMPARE(QApplication::clipboard()->text(), path + '\n' + m_dir->path() + "/c.doc");
 }
 
 void TestCommands::severalNamesSomeGone()
