@@ -43,8 +43,16 @@ QString ForErrno(int Error)
     case ENOTSUP: return Text(TReason::NotSupported);
     case EIO: return Text(TReason::InputOutput);
     default:
-        return QStringLiteral("システムエラーです (%1)").arg(QString::fromLocal8Bit(std::strerror(Error)));
+        // The system's own text would be in the system's language, English on many desktops.
+        if (const char *name = ::strerrorname_np(Error))
+            return Unexplained(QString::fromLatin1(name));
+        return Unexplained(QStringLiteral("errno %1").arg(Error));
     }
+}
+
+QString Unexplained(const QString &Code)
+{
+    return QStringLiteral("システムエラーです (%1)").arg(Code);
 }
 
 } // namespace FileErrorText

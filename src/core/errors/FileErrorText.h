@@ -25,7 +25,12 @@ enum class TReason
 // The reason as a phrase without a closing "。", to follow a file's name and ": ".
 QString Text(TReason Reason);
 
-// The reason for an errno value; one without a reason of its own says the system's text.
+// The reason for an errno value; one without a reason of its own is Unexplained by its
+// name ("ECHILD").
 QString ForErrno(int Error);
+
+// A failure without a reason of its own, by the code the system or a library gave it: a
+// person can still read that it failed, and look the code up.
+QString Unexplained(const QString &Code);
 
 } // namespace FileErrorText
