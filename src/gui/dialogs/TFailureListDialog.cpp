@@ -162,20 +162,23 @@ void TFailureListDialog::fitToScreen()
 
     const int frame = 2 * m_failureTable->frameWidth();
     QHeaderView *header = m_failureTable->horizontalHeader();
-    const QAbstractItemView *view = m_failureTable; // the stretched last column measured by its cells
+    // The stretched last column is measured by its cells (public on the base class only).
+    const QAbstractItemView *view = m_failureTable;
+    const int padding = fontMetrics().height();
     int columnsWidth = 0;
     for (int column = 0; column < m_failureTable->columnCount(); ++column)
-        columnsWidth += std::max(header->sectionSize(column), view->sizeHintForColumn(column)) + fontMetrics().height();
+        columnsWidth += std::max(header->sectionSize(column), view->sizeHintForColumn(column)) + padding;
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_failureTable);
     const int tableWidth = columnsWidth + frame + scrollBar;
     const int shownRows = std::min(m_failureTable->rowCount(), kShownRows);
-    const int tableHeight = header->sizeHint().height() + shownRows * m_failureTable->verticalHeader()->defaultSectionSize()
-                            + frame + scrollBar;
+    const int rowHeight = m_failureTable->verticalHeader()->defaultSectionSize();
+    const int tableHeight = header->sizeHint().height() + shownRows * rowHeight + frame + scrollBar;
 
     layout()->activate();
     const QSize hint = sizeHint();
     const QSize tableHint = m_failureTable->sizeHint();
-    const int width = std::min(std::max(hint.width() - tableHint.width() + tableWidth, hint.width()), maxWidth * 9 / 10);
+    const int width =
+        std::min(std::max(hint.width() - tableHint.width() + tableWidth, hint.width()), maxWidth * 9 / 10);
     const int height = std::min(hint.height() - tableHint.height() + tableHeight, maxHeight);
     setMaximumHeight(maxHeight);
     resize(width, std::max(height, std::min(minimumSizeHint().height(), maxHeight)));
