@@ -55,13 +55,17 @@ QString ForErrno(int Error)
     case EFBIG: return Text(TReason::TooLarge);
     case ETIMEDOUT: return Text(TReason::TimedOut);
     case ESTALE: return Text(TReason::Stale);
-    default: {
-        const char *symbol = strerrorname_np(Error);
-        return QStringLiteral("予期しないエラーが起きました (%1, %2)")
-            .arg(symbol ? QString::fromLatin1(symbol) : QStringLiteral("errno"))
-            .arg(Error);
+    default:
+        // The system's own text would be in the system's language, English on many desktops.
+        if (const char *name = ::strerrorname_np(Error))
+            return Unexplained(QString::fromLatin1(name));
+        return Unexplained(QStringLiteral("errno %1").arg(Error));
     }
-    }
+}
+
+QString Unexplained(const QString &Code)
+{
+    return QStringLiteral("システムエラーです (%1)").arg(Code);
 }
 
 } // namespace FileErrorText

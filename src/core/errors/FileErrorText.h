@@ -31,8 +31,12 @@ enum class TReason
 // The reason as a phrase without a closing "。", to follow a file's name and ": ".
 QString Text(TReason Reason);
 
-// The reason for an errno value; one without a reason of its own is said in general
-// words that still name the error (its symbol and number), for whoever looks it up.
+// The reason for an errno value; one without a reason of its own is Unexplained by its
+// name ("ECHILD").
 QString ForErrno(int Error);
+
+// A failure without a reason of its own, by the code the system or a library gave it: a
+// person can still read that it failed, and look the code up.
+QString Unexplained(const QString &Code);
 
 } // namespace FileErrorText

@@ -1,30 +1,64 @@
 #include "commands/DeleteToRecycleBin.h"
 
 #include "desktop/IDesktop.h"
+#include "dialogs/TFailureListDialog.h"
+#include "errors/FileErrorText.h"
+#include "paths/FileNameParts.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
+
+// Names the confirmation lists before it counts the rest.
+constexpr int kNamedInConfirmation = 5;
 
 QString displayName(const QByteArray &path)
 {
-    return QFileInfo(QFile::decodeName(path)).fileName();
+    return QFile::decodeName(FileNameParts::FileName(path));
+}
+
+// An item exists as lstat sees it: a dangling link is an item, and goes to the trash.
+bool exists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// Whether one of the folders that hold `path` is in `gone`.
+bool insideAny(const QByteArray &path, const QSet<QByteArray> &gone)
+{
+    for (QByteArray folder = FileNameParts::Folder(path); !folder.isEmpty() && folder != "/";
+         folder = FileNameParts::Folder(folder)) {
+        if (gone.contains(folder))
+            return true;
+    }
+    return false;
 }
 
 bool confirmTrash(const QList<QByteArray> &paths, QWidget *owner)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("ゴミ箱に移動"),
-                    paths.size() == 1
-                        ? QStringLiteral("「%1」をゴミ箱に移動しますか?").arg(displayName(paths.first()))
-                        : QStringLiteral("%1 個の項目をゴミ箱に移動しますか?").arg(paths.size()),
-                    QMessageBox::NoButton, owner);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ゴミ箱に移動"), QString(), QMessageBox::NoButton, owner);
+    if (paths.size() == 1) {
+        box.setText(QStringLiteral("「%1」をゴミ箱に移動しますか?").arg(displayName(paths.first())));
+    } else {
+        box.setText(QStringLiteral("%1 個の項目をゴミ箱に移動しますか?").arg(paths.size()));
+        const QFontMetrics metrics(box.font());
+        QStringList names;
+        for (const QByteArray &path : paths.mid(0, kNamedInConfirmation))
+            names << metrics.elidedText(displayName(path), Qt::ElideMiddle, 30 * metrics.averageCharWidth());
+        if (paths.size() > kNamedInConfirmation)
+            names << QStringLiteral("他 %1 個").arg(paths.size() - kNamedInConfirmation);
+        box.setInformativeText(names.join(QLatin1Char('\n')));
+    }
     QPushButton *move = box.addButton(QStringLiteral("ゴミ箱に移動"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
     box.setDefaultButton(move);
@@ -33,37 +67,30 @@ bool confirmTrash(const QList<QByteArray> &paths, QWidget *owner)
     return box.clickedButton() == move;
 }
 
+const QStringList &failureHeaders()
+{
+    static const QStringList headers{QStringLiteral("ファイル"), QStringLiteral("理由")};
+    return headers;
+}
+
+// Each item beside its reason, a row each.
+QList<QStringList> failureRows(const QList<QByteArray> &paths, const QStringList &reasons)
+{
+    QList<QStringList> rows;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        rows << QStringList{QFile::decodeName(paths[i]), reasons[i]};
+    return rows;
+}
+
 // Asks whether the items that could not go to the trash are to be deleted for good.
 bool confirmPermanentDelete(const QList<QByteArray> &paths, const QStringList &reasons, QWidget *owner)
 {
-    QStringList lines;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        lines << QStringLiteral("%1\n    %2").arg(QFile::decodeName(paths[i]), reasons[i]);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("ゴミ箱に移動"),
-                    QStringLiteral("次の %1 個の項目はゴミ箱に移動できませんでした。\n"
-                                   "これらを完全に削除しますか? 完全に削除した項目は元に戻せません。")
-                        .arg(paths.size()),
-                    QMessageBox::NoButton, owner);
-    box.setDetailedText(lines.join(QLatin1Char('\n')));
-    box.setInformativeText(lines.mid(0, 10).join(QLatin1Char('\n'))
-                           + (lines.size() > 10 ? QStringLiteral("\n…") : QString()));
-    QPushButton *remove = box.addButton(QStringLiteral("完全に削除"), QMessageBox::DestructiveRole);
-    QPushButton *keep = box.addButton(QStringLiteral("削除しない"), QMessageBox::RejectRole);
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
-    box.exec();
-    return box.clickedButton() == remove;
-}
-
-void reportNotDeleted(const QList<QByteArray> &paths, const QStringList &reasons, QWidget *owner)
-{
-    QStringList lines;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        lines << QStringLiteral("%1: %2").arg(QFile::decodeName(paths[i]), reasons[i]);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("削除"),
-                    QStringLiteral("次の項目は削除できませんでした。"), QMessageBox::Ok, owner);
-    box.setInformativeText(lines.join(QLatin1Char('\n')));
-    box.exec();
+    return TFailureListDialog::Ask(owner, QStringLiteral("ゴミ箱に移動"),
+                                   QStringLiteral("次の %1 個の項目はゴミ箱に移動できませんでした。\n"
+                                                  "これらを完全に削除しますか? 完全に削除した項目は元に戻せません。")
+                                       .arg(paths.size()),
+                                   failureHeaders(), failureRows(paths, reasons), QStringLiteral("完全に削除"),
+                                   QStringLiteral("削除しない"));
 }
 
 } // namespace
@@ -74,6 +101,7 @@ TDeleteReport DeleteToRecycleBin(const QList<QByteArray> &Paths, bool ShowProgre
     if (Paths.isEmpty() || !confirmTrash(Paths, Owner))
         return report;
     report.Confirmed = true;
+    const QString notFound = FileErrorText::Text(FileErrorText::TReason::NotFound);
 
     IDesktop &desktop = IDesktop::Instance();
     QProgressDialog progress(QStringLiteral("ゴミ箱に移動しています…"), QStringLiteral("中止"), 0,
@@ -81,35 +109,65 @@ TDeleteReport DeleteToRecycleBin(const QList<QByteArray> &Paths, bool ShowProgre
     progress.setWindowTitle(QStringLiteral("ゴミ箱に移動"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ShowProgress ? 500 : std::numeric_limits<int>::max());
+    QSet<QByteArray> trashed;
     QStringList reasons;
     for (qsizetype i = 0; i < Paths.size(); ++i) {
         progress.setValue(int(i));
         if (progress.wasCanceled())
             break; // the rest stays where it is; nothing to report for it
-        const TTrashOutcome outcome = desktop.MoveToTrash(Paths[i]);
+        const QByteArray &path = Paths[i];
+        if (!exists(path)) {
+            if (insideAny(path, trashed))
+                report.Trashed << path;
+            else
+                report.NotFound << path;
+            continue;
+        }
+        const TTrashOutcome outcome = desktop.MoveToTrash(path);
         if (outcome.Trashed) {
-            report.Trashed << Paths[i];
+            report.Trashed << path;
+            trashed << path;
+        } else if (!exists(path)) {
+            report.NotFound << path; // gone while it was on its way
         } else {
-            report.NotTrashed << Paths[i];
+            report.NotTrashed << path;
             reasons << outcome.Reason;
         }
     }
     progress.setValue(int(Paths.size()));
 
-    if (report.NotTrashed.isEmpty() || !confirmPermanentDelete(report.NotTrashed, reasons, Owner))
-        return report;
-
-    QStringList failures;
-    for (const QByteArray &path : report.NotTrashed) {
-        QString reason;
-        if (desktop.DeletePermanently(path, &reason)) {
-            report.DeletedForGood << path;
-        } else {
-            report.NotDeleted << path;
-            failures << reason;
+    QList<QByteArray> failed = report.NotFound;
+    QStringList failures(report.NotFound.size(), notFound);
+    if (!report.NotTrashed.isEmpty() && confirmPermanentDelete(report.NotTrashed, reasons, Owner)) {
+        QSet<QByteArray> deleted;
+        for (const QByteArray &path : report.NotTrashed) {
+            if (!exists(path)) {
+                if (insideAny(path, deleted)) {
+                    report.DeletedForGood << path;
+                } else {
+                    report.NotDeleted << path;
+                    failed << path;
+                    failures << notFound;
+                }
+                continue;
+            }
+            QString reason;
+            if (desktop.DeletePermanently(path, &reason)) {
+                report.DeletedForGood << path;
+                deleted << path;
+            } else {
+                report.NotDeleted << path;
+                failed << path;
+                failures << reason;
+            }
         }
     }
-    if (!report.NotDeleted.isEmpty())
-        reportNotDeleted(report.NotDeleted, failures, Owner);
+    if (!failed.isEmpty()) {
+        TFailureListDialog::Show(Owner, QStringLiteral("ゴミ箱に移動"),
+                                 report.NotDeleted.isEmpty()
+                                     ? QStringLiteral("次の %1 個の項目はゴミ箱に移動できませんでした。").arg(failed.size())
+                                     : QStringLiteral("次の %1 個の項目は削除できませんでした。").arg(failed.size()),
+                                 failureHeaders(), failureRows(failed, failures));
+    }
     return report;
 }

@@ -1,44 +1,10 @@
 #include "commands/ItemProp.h"
 
 #include "commands/TItemMenu.h"
-#include "paths/FileNameParts.h"
 
 #include <QGuiApplication>
 
-#include <dirent.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
-
 namespace {
-
-bool exists(const QByteArray &path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
-
-QByteArray joined(const QByteArray &folder, const QByteArray &name)
-{
-    if (name.startsWith('/'))
-        return name;
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
-}
-
-// Every entry of `folder` whose name matches the pattern, in listing order.
-QList<QByteArray> matches(const QByteArray &folder, const QByteArray &pattern)
-{
-    QList<QByteArray> found;
-    DIR *dir = ::opendir(folder.isEmpty() ? "/" : folder.constData());
-    if (!dir)
-        return found;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != ".." && ::fnmatch(pattern.constData(), entry->d_name, 0) == 0)
-            found << joined(folder, name);
-    }
-    ::closedir(dir);
-    return found;
-}
 
 bool showMenu(const QList<QByteArray> &paths, QWidget *owner, const QPoint &pos, bool &rename)
 {
@@ -68,17 +34,12 @@ private:
 
 } // namespace
 
-bool ItemProp::ShowItemContextMenu(const QByteArray &Path, QWidget *Owner, const QPoint &Pos, bool &Rename)
+bool ItemProp::ShowItemContextMenu(const QByteArray &Path, QWidget *Owner, const QPoint &Pos, bool &Rename,
+                                   TNameMatch Match)
 {
     Rename = false;
     TWaitCursor cursor;
-    const QByteArray folder = FileNameParts::Folder(Path);
-    const QByteArray name = FileNameParts::FileName(Path);
-    QList<QByteArray> paths;
-    if (name.contains('*') || name.contains('?'))
-        paths = matches(folder, name);
-    else if (exists(Path))
-        paths << Path;
+    const QList<QByteArray> paths = TMenuTargets::ItemsFor(Path, Match);
     cursor.release();
     return showMenu(paths, Owner, Pos, Rename);
 }
@@ -88,12 +49,7 @@ bool ItemProp::ShowFolderItemsContextMenu(const QByteArray &Folder, const QList<
 {
     Rename = false;
     TWaitCursor cursor;
-    QList<QByteArray> paths;
-    for (const QByteArray &name : Names) {
-        const QByteArray path = joined(Folder, name);
-        if (exists(path))
-            paths << path;
-    }
+    const QList<QByteArray> paths = TMenuTargets::ItemsIn(Folder, Names);
     cursor.release();
     return showMenu(paths, Owner, Pos, Rename);
 }

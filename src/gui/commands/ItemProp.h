@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/TMenuTargets.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
@@ -14,11 +16,13 @@ class QWidget;
 // failed, true otherwise; `Rename` is false unless picked in this call.
 namespace ItemProp {
 
-// One path; a name part with "*" or "?" stands for every match in its folder.
-bool ShowItemContextMenu(const QByteArray &Path, QWidget *Owner, const QPoint &Pos, bool &Rename);
+// One path: the item of exactly that name, unless the caller asks for Wildcard, where a
+// name with "*", "?" or "[" stands for every match in its folder.
+bool ShowItemContextMenu(const QByteArray &Path, QWidget *Owner, const QPoint &Pos, bool &Rename,
+                         TNameMatch Match = TNameMatch::Exact);
 
-// Several names relative to `Folder` (they may hold sub-folder parts); names that no
-// longer exist are left out.
+// Several exact names relative to `Folder` (they may hold sub-folder parts); names that
+// no longer exist are left out.
 bool ShowFolderItemsContextMenu(const QByteArray &Folder, const QList<QByteArray> &Names, QWidget *Owner,
                                 const QPoint &Pos, bool &Rename);
 

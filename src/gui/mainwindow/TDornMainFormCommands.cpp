@@ -49,8 +49,9 @@ void TDornMainForm::onRowDoubleClicked(const QByteArray &Path, bool IsFolder)
 void TDornMainForm::onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos)
 {
     bool rename = false;
+    // A row's name is a name: "*" in it is a character, never a pattern.
     if (Paths.size() == 1) {
-        ItemProp::ShowItemContextMenu(Paths.first(), this, Pos, rename);
+        ItemProp::ShowItemContextMenu(Paths.first(), this, Pos, rename, TNameMatch::Exact);
     } else if (Paths.size() > 1) {
         const TMenuTargets targets = TMenuTargets::For(Paths, QFile::encodeName(CurrentFolder()));
         ItemProp::ShowFolderItemsContextMenu(targets.BaseFolder, targets.Names, this, Pos, rename);

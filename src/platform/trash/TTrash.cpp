@@ -13,14 +13,10 @@ namespace {
 
 QString reasonFor(const GError *error)
 {
-    if (error->domain == G_IO_ERROR) {
-        // Said in the trash's own terms: the place has no trash, though it may be written.
-        if (error->code == G_IO_ERROR_NOT_SUPPORTED)
-            return QStringLiteral("この場所ではゴミ箱を使えません");
-        if (const auto reason = GioErrorReason(error->code))
-            return FileErrorText::Text(*reason);
-    }
-    return QString::fromUtf8(error->message);
+    // Said in the trash's own terms: the place has no trash, though it may be written.
+    if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_NOT_SUPPORTED)
+        return QStringLiteral("この場所ではゴミ箱を使えません");
+    return GioErrorText(error->domain, error->code);
 }
 
 // Removes `name` in the folder `dirFd`; a folder with its contents, depth first.

@@ -174,7 +174,9 @@ private Q_SLOTS:
         QTest::newRow("read-only") << EROFS << FileErrorText::Text(TReason::ReadOnly);
         QTest::newRow("full") << ENOSPC << FileErrorText::Text(TReason::NoSpace);
         QTest::newRow("other file system") << EXDEV << FileErrorText::Text(TReason::OtherFileSystem);
-        QTest::newRow("no reason of its own") << ECHILD << QStringLiteral("予期しないエラーが起きました (ECHILD, 10)");
+        // Named by its code, never by the system's text, which may not be Japanese.
+        QTest::newRow("no reason of its own") << ECHILD << QStringLiteral("システムエラーです (ECHILD)");
+        QTest::newRow("not even a name") << 9999 << QStringLiteral("システムエラーです (errno 9999)");
     }
 
     void FileErrorReasons()

@@ -3,22 +3,41 @@
 #include "commands/DeleteToRecycleBin.h"
 #include "commands/ItemProp.h"
 #include "desktop/IDesktop.h"
-#include "TestWaits.h"
+#include "dialogs/TFailureListDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
-// Records what the commands ask of the desktop instead of doing it.
+bool exists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// Removes an item as the trash or a delete would: a folder with its contents, a link itself.
+void removeItem(const QByteArray &path)
+{
+    const QString item = QFile::decodeName(path);
+    const QFileInfo info(item);
+    if (info.isDir() && !info.isSymLink())
+        QDir(item).removeRecursively();
+    else
+        QFile::remove(item);
+}
+
+// Records what the commands ask of the desktop; the trash and deletes remove the item,
+// and fail for an item that is not there, as the real ones do.
 class TFakeDesktop : public IDesktop
 {
 public:
@@ -39,15 +58,25 @@ public:
     }
     TTrashOutcome MoveToTrash(const QByteArray &path) override
     {
-        TTrashOutcome outcome{path, !NoTrash.contains(path), QString()};
-        if (!outcome.Trashed)
+        TTrashOutcome outcome{path, false, QString()};
+        if (!exists(path)) {
+            outcome.Reason = QStringLiteral("ファイルが見つかりません");
+        } else if (NoTrash.contains(path)) {
             outcome.Reason = QStringLiteral("この場所ではゴミ箱を使えません。");
-        else
+        } else {
+            removeItem(path);
+            outcome.Trashed = true;
             Trashed << path;
+        }
         return outcome;
     }
-    bool DeletePermanently(const QByteArray &path, QString *) override
+    bool DeletePermanently(const QByteArray &path, QString *reason) override
     {
+        if (!exists(path)) {
+            *reason = QStringLiteral("ファイルが見つかりません");
+            return false;
+        }
+        removeItem(path);
         Deleted << path;
         return true;
     }
@@ -59,36 +88,65 @@ public:
     QList<QByteArray> NoTrash;
 };
 
-// Answers the next modal message box by the text of one of its buttons; records its text,
-// then runs `then`. A box that comes late on a loaded machine is waited for.
-void answerBoxWhenShown(const QString &button, QString *text, const std::function<void()> &then,
-                        QDeadlineTimer deadline, int delay)
+// Answers every modal dialog while it lives by the first of `buttons` the dialog has, and
+// keeps what each one said. It watches for as long as it lives, so a dialog that comes
+// late on a loaded machine is still answered.
+class TDialogAnswerer : public QObject
 {
-    QTimer::singleShot(delay, [button, text, then, deadline] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            QVERIFY2(!deadline.hasExpired(), "no message box");
-            answerBoxWhenShown(button, text, then, deadline, 10);
-            return;
-        }
-        if (text)
-            *text = box->text() + '\n' + box->informativeText();
-        for (QAbstractButton *candidate : box->buttons()) {
-            if (candidate->text() == button) {
-                candidate->click();
-                if (then)
-                    then();
-                return;
+public:
+    struct TSeen
+    {
+        QString Text;      // a message box's text and informative text, a list's summary
+        QString Button;    // the one clicked
+        QStringList Files; // a failure list's first column
+        QStringList Reasons;
+    };
+
+    explicit TDialogAnswerer(const QStringList &buttons) : m_buttons(buttons)
+    {
+        QTimer::singleShot(0, this, [this] { poll(); });
+    }
+    QList<TSeen> Seen;
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible())
+            answer(dialog);
+        QTimer::singleShot(10, this, [this] { poll(); });
+    }
+    void answer(QDialog *dialog)
+    {
+        TSeen seen;
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            seen.Text = box->text() + '\n' + box->informativeText();
+        if (qobject_cast<TFailureListDialog *>(dialog)) {
+            seen.Text = dialog->findChild<QLabel *>("summaryLabel")->text();
+            auto *table = dialog->findChild<QTableWidget *>("failureTable");
+            for (int row = 0; row < table->rowCount(); ++row) {
+                seen.Files << table->item(row, 0)->text();
+                seen.Reasons << table->item(row, 1)->text();
             }
         }
-        QFAIL(qPrintable("no button " + button));
-    });
-}
+        const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
+        for (const QString &wanted : m_buttons) {
+            for (QAbstractButton *button : buttons) {
+                if (button->text() == wanted) {
+                    seen.Button = wanted;
+                    Seen << seen;
+                    button->click();
+                    return;
+                }
+            }
+        }
+        Seen << seen;
+        dialog->reject();
+        QFAIL(qPrintable("no button of " + m_buttons.join(", ") + " in " + seen.Text));
+    }
 
-void answerNextBox(const QString &button, QString *text = nullptr, const std::function<void()> &then = {})
-{
-    answerBoxWhenShown(button, text, then, QDeadlineTimer(kSlowMachineWait), 0);
-}
+    QStringList m_buttons;
+};
 
 // Picks the command named `command` from the next context menu, or dismisses it.
 void pickFromNextMenu(const QString &command)
@@ -133,9 +191,13 @@ private Q_SLOTS:
     void confirmedDeleteNamesTheItem();
     void itemsWithoutTrashAreDeletedOnlyWhenConfirmed_data();
     void itemsWithoutTrashAreDeletedOnlyWhenConfirmed();
+    void goneItemsAreToldAsTheyAre_data();
+    void goneItemsAreToldAsTheyAre();
     void menuCommands_data();
     void menuCommands();
     void wildcardMenu();
+    void patternCharactersAreNames_data();
+    void patternCharactersAreNames();
     void severalNamesSomeGone();
     void openWithAProgram();
 
@@ -172,18 +234,24 @@ void TestCommands::emptyDeleteAsksNothing()
 
 void TestCommands::cancelledDeleteTouchesNothing()
 {
-    answerNextBox("キャンセル");
+    TDialogAnswerer answerer({"キャンセル"});
     const TDeleteReport report = DeleteToRecycleBin({native(m_dir->path() + "/a.txt")}, true, nullptr);
     QVERIFY(!report.Confirmed);
     QVERIFY(m_desktop->Trashed.isEmpty());
+    QCOMPARE(answerer.Seen.size(), 1);
 }
 
+// The question names what goes: one item by its name, several by a count and their first
+// few names.
 void TestCommands::confirmedDeleteNamesTheItem_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("question");
-    QTest::newRow("one item") << QStringList({"a.txt"}) << "「a.txt」をゴミ箱に移動しますか?";
-    QTest::newRow("three items") << QStringList({"a.txt", "b.txt", "sub"}) << "3 個の項目をゴミ箱に移動しますか?";
+    QTest::newRow("one item") << QStringList({"a.txt"}) << "「a.txt」をゴミ箱に移動しますか?\n";
+    QTest::newRow("three items") << QStringList({"a.txt", "b.txt", "sub"})
+                                 << "3 個の項目をゴミ箱に移動しますか?\na.txt\nb.txt\nsub";
+    QTest::newRow("more than it names") << QStringList({"a.txt", "b.txt", "c.doc", "sub", "e1", "e2", "e3"})
+                                        << "7 個の項目をゴミ箱に移動しますか?\na.txt\nb.txt\nc.doc\nsub\ne1\n他 2 個";
 }
 
 void TestCommands::confirmedDeleteNamesTheItem()
@@ -191,12 +259,15 @@ void TestCommands::confirmedDeleteNamesTheItem()
     QFETCH(QStringList, names);
     QFETCH(QString, question);
     QList<QByteArray> paths;
-    for (const QString &name : names)
+    for (const QString &name : names) {
+        if (!QFileInfo::exists(m_dir->path() + '/' + name))
+            makeFile(m_dir->path() + '/' + name);
         paths << native(m_dir->path() + '/' + name);
-    QString text;
-    answerNextBox("ゴミ箱に移動", &text);
+    }
+    TDialogAnswerer answerer({"ゴミ箱に移動"});
     const TDeleteReport report = DeleteToRecycleBin(paths, true, nullptr);
-    QVERIFY(text.startsWith(question));
+    QCOMPARE(answerer.Seen.size(), 1);
+    QCOMPARE(answerer.Seen.first().Text, question);
     QVERIFY(report.Confirmed);
     QCOMPARE(m_desktop->Trashed, paths);
     QVERIFY(m_desktop->Deleted.isEmpty());
@@ -219,17 +290,91 @@ void TestCommands::itemsWithoutTrashAreDeletedOnlyWhenConfirmed()
     const QByteArray c = native(m_dir->path() + "/c.doc");
     m_desktop->NoTrash = {b, c};
 
-    QString listing;
-    answerNextBox("ゴミ箱に移動", nullptr, [&] { answerNextBox(answer, &listing); });
+    TDialogAnswerer answerer({"ゴミ箱に移動", answer});
     const TDeleteReport report = DeleteToRecycleBin({a, b, c}, true, nullptr);
 
     QCOMPARE(report.Trashed, QList<QByteArray>({a}));
     QCOMPARE(report.NotTrashed, QList<QByteArray>({b, c}));
-    QVERIFY(listing.contains(QFile::decodeName(b)));
-    QVERIFY(listing.contains(QFile::decodeName(c)));
-    QVERIFY(!listing.contains(QFile::decodeName(a)));
-    QVERIFY(listing.contains("この場所ではゴミ箱を使えません。"));
+    QCOMPARE(answerer.Seen.size(), 2);
+    QCOMPARE(answerer.Seen[1].Files, QStringList({QFile::decodeName(b), QFile::decodeName(c)}));
+    QCOMPARE(answerer.Seen[1].Reasons, QStringList(2, "この場所ではゴミ箱を使えません。"));
     QCOMPARE(m_desktop->Deleted, deleted ? QList<QByteArray>({b, c}) : QList<QByteArray>());
+}
+
+// What the trash finds gone is told as it is: a vanished item is not found, and never
+// offered for deleting for good; a row inside a folder the trash took went with it.
+void TestCommands::goneItemsAreToldAsTheyAre_data()
+{
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<QStringList>("noTrash");
+    QTest::addColumn<QString>("answer"); // to the offer to delete for good
+    QTest::addColumn<QStringList>("trashed");
+    QTest::addColumn<QStringList>("notFound");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QStringList>("deleted");
+
+    QTest::newRow("a vanished file") << QStringList{"a.txt", "gone.txt"} << QStringList{} << "削除しない"
+                                     << QStringList{"a.txt"} << QStringList{"gone.txt"} << QStringList{}
+                                     << QStringList{};
+    QTest::newRow("rows inside a folder trashed before them")
+        << QStringList{"sub", "sub/d.txt", "sub/e/f.txt", "b.txt"} << QStringList{} << "削除しない"
+        << QStringList{"sub", "sub/d.txt", "sub/e/f.txt", "b.txt"} << QStringList{} << QStringList{}
+        << QStringList{};
+    QTest::newRow("a vanished file beside one without a trash")
+        << QStringList{"gone.txt", "b.txt"} << QStringList{"b.txt"} << "完全に削除" << QStringList{}
+        << QStringList{"gone.txt"} << QStringList{"b.txt"} << QStringList{"b.txt"};
+    QTest::newRow("rows inside a folder deleted for good")
+        << QStringList{"sub", "sub/d.txt"} << QStringList{"sub", "sub/d.txt"} << "完全に削除" << QStringList{}
+        << QStringList{} << QStringList{"sub", "sub/d.txt"} << QStringList{"sub", "sub/d.txt"};
+    QTest::newRow("a dangling link is an item") << QStringList{"dead"} << QStringList{} << "削除しない"
+                                                << QStringList{"dead"} << QStringList{} << QStringList{}
+                                                << QStringList{};
+}
+
+void TestCommands::goneItemsAreToldAsTheyAre()
+{
+    QFETCH(QStringList, selection);
+    QFETCH(QStringList, noTrash);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, trashed);
+    QFETCH(QStringList, notFound);
+    QFETCH(QStringList, offered);
+    QFETCH(QStringList, deleted);
+    makeFile(m_dir->path() + "/sub/e/f.txt");
+    QVERIFY(QFile::link(m_dir->path() + "/nowhere", m_dir->path() + "/dead"));
+    const auto paths = [this](const QStringList &names) {
+        QList<QByteArray> result;
+        for (const QString &name : names)
+            result << native(m_dir->path() + '/' + name);
+        return result;
+    };
+    const auto texts = [this](const QStringList &names) {
+        QStringList result;
+        for (const QString &name : names)
+            result << m_dir->path() + '/' + name;
+        return result;
+    };
+    m_desktop->NoTrash = paths(noTrash);
+
+    TDialogAnswerer answerer({"ゴミ箱に移動", answer, "OK"});
+    const TDeleteReport report = DeleteToRecycleBin(paths(selection), false, nullptr);
+
+    QCOMPARE(report.Trashed, paths(trashed));
+    QCOMPARE(report.NotFound, paths(notFound));
+    QCOMPARE(report.DeletedForGood, paths(deleted));
+    QVERIFY(report.NotDeleted.isEmpty());
+    QStringList offeredFiles, reportedFiles, reportedReasons;
+    for (const TDialogAnswerer::TSeen &seen : answerer.Seen.mid(1)) {
+        if (seen.Button == "OK") {
+            reportedFiles << seen.Files;
+            reportedReasons << seen.Reasons;
+        } else {
+            offeredFiles << seen.Files;
+        }
+    }
+    QCOMPARE(offeredFiles, texts(offered));
+    QCOMPARE(reportedFiles, texts(notFound));
+    QCOMPARE(reportedReasons, QStringList(notFound.size(), "ファイルが見つかりません"));
 }
 
 void TestCommands::menuCommands_data()
@@ -266,15 +411,48 @@ void TestCommands::wildcardMenu()
     QWidget owner;
     bool rename = false;
     pickFromNextMenu("copyPath");
-    QVERIFY(ItemProp::ShowItemContextMenu(native(m_dir->path() + "/*.txt"), &owner, QPoint(), rename));
+    QVERIFY(ItemProp::ShowItemContextMenu(native(m_dir->path() + "/*.txt"), &owner, QPoint(), rename,
+                                          TNameMatch::Wildcard));
     QStringList lines = QApplication::clipboard()->text().split('\n');
     lines.sort();
     QCOMPARE(lines, QStringList({m_dir->path() + "/a.txt", m_dir->path() + "/b.txt"}));
 
-    QVERIFY(!ItemProp::ShowItemContextMenu(native(m_dir->path() + "/*.xls"), &owner, QPoint(), rename));
+    QVERIFY(!ItemProp::ShowItemContextMenu(native(m_dir->path() + "/*.xls"), &owner, QPoint(), rename,
+                                           TNameMatch::Wildcard));
     QVERIFY(!ItemProp::ShowItemContextMenu(native(m_dir->path() + "/gone.txt"), &owner, QPoint(), rename));
     QVERIFY(!rename);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A selected row whose name holds a pattern character is that one file: the menu's
+// commands never reach the files the pattern would match.
+void TestCommands::patternCharactersAreNames_data()
+{
+    QTest::addColumn<QString>("name");
+    // The fixture holds a.txt, b.txt, c.doc, sub/ and .hidden beside the row.
+    QTest::newRow("star") << "a*.txt";
+    QTest::newRow("question mark") << "?.doc";
+    QTest::newRow("bracket") << "[ab].txt";
+    QTest::newRow("a lone star") << "*";
+}
+
+void TestCommands::patternCharactersAreNames()
+{
+    QFETCH(QString, name);
+    makeFile(m_dir->path() + '/' + name);
+    makeFile(m_dir->path() + "/.hidden");
+    const QString path = m_dir->path() + '/' + name;
+    QWidget owner;
+    bool rename = false;
+
+    pickFromNextMenu("copyPath");
+    QVERIFY(ItemProp::ShowItemContextMenu(native(path), &owner, QPoint(), rename));
+    QCOMPARE(QApplication::clipboard()->text(), path);
+
+    pickFromNextMenu("copyPath");
+    QVERIFY(ItemProp::ShowFolderItemsContextMenu(native(m_dir->path()), {native(name), "c.doc"}, &owner, QPoint(),
+                                                 rename));
+    QCOMPARE(QApplication::clipboard()->text(), path + '\n' + m_dir->path() + "/c.doc");
 }
 
 void TestCommands::severalNamesSomeGone()

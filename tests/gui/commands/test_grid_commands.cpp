@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void exportSelection();
     void exportGrouped();
     void renameFromContextMenu();
+    void contextMenuOnARowNamedStar();
     void exportFailure();
     void nothingSelected_data();
     void nothingSelected();
@@ -313,6 +315,29 @@ void TestGridCommands::renameFromContextMenu()
     TModalCatcher wizard;
     Q_EMIT grid()->ContextMenuRequested(paths, QPoint(100, 100));
     QTRY_COMPARE_WITH_TIMEOUT(wizard.Title, QStringLiteral("ファイル名変更"), kSlowMachineWait);
+}
+
+// A row named "*" is one file: its menu copies its path alone, not the whole folder's.
+void TestGridCommands::contextMenuOnARowNamedStar()
+{
+    touch(m_dir->filePath(QStringLiteral("*")), 1);
+    listAllLevels();
+    const QByteArray star = QFile::encodeName(m_dir->filePath(QStringLiteral("*")));
+    TGridView *view = grid()->View();
+    for (int row = 0; row < view->model()->rowCount() && grid()->GetSelectedPaths() != QList<QByteArray>{star}; ++row)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCOMPARE(grid()->GetSelectedPaths(), QList<QByteArray>{star});
+
+    QApplication::clipboard()->clear();
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        menu->setActiveAction(menu->findChild<QAction *>(QStringLiteral("copyPath")));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    Q_EMIT grid()->ContextMenuRequested({star}, QPoint(100, 100));
+    QCOMPARE(QApplication::clipboard()->text(), QFile::decodeName(star));
 }
 
 void TestGridCommands::exportFailure()

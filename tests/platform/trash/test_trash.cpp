@@ -1,9 +1,12 @@
 // Moving items to the trash, and deleting for good, on real folders.
 
+#include "GioErrorReason.h"
 #include "trash/TTrash.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <gio/gio.h>
 
 #include <unistd.h>
 
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void missingItemIsReportedNotTrashed();
     void permanentDeleteNeverFollowsLinks();
     void permanentDeleteReportsWhatFailed();
+    void gioFailuresReadInJapanese_data();
+    void gioFailuresReadInJapanese();
 
 private:
     QString m_home;
@@ -86,6 +91,34 @@ void TestTrash::permanentDeleteReportsWhatFailed()
     QString reason;
     QVERIFY(!TTrash::DeletePermanently(QFile::encodeName(m_home + "/nothing-here"), &reason));
     QCOMPARE(reason, QStringLiteral("ファイルが見つかりません"));
+}
+
+// A GIO failure without a reason of its own is named by its code, never by GIO's own
+// English message.
+void TestTrash::gioFailuresReadInJapanese_data()
+{
+    QTest::addColumn<quint32>("domain");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a reason of its own") << quint32(G_IO_ERROR) << int(G_IO_ERROR_PERMISSION_DENIED)
+                                         << QStringLiteral("アクセスが拒否されました");
+    QTest::newRow("GIO's catch-all") << quint32(G_IO_ERROR) << int(G_IO_ERROR_FAILED)
+                                     << QStringLiteral("システムエラーです (G_IO_ERROR_FAILED)");
+    QTest::newRow("a code without a reason") << quint32(G_IO_ERROR) << int(G_IO_ERROR_TIMED_OUT)
+                                             << QStringLiteral("システムエラーです (G_IO_ERROR_TIMED_OUT)");
+    QTest::newRow("an unknown code") << quint32(G_IO_ERROR) << 9999
+                                     << QStringLiteral("システムエラーです (G_IO_ERROR 9999)");
+    QTest::newRow("another domain") << quint32(G_FILE_ERROR) << int(G_FILE_ERROR_NOENT)
+                                    << QStringLiteral("システムエラーです (g-file-error-quark %1)")
+                                           .arg(int(G_FILE_ERROR_NOENT));
+}
+
+void TestTrash::gioFailuresReadInJapanese()
+{
+    QFETCH(quint32, domain);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QCOMPARE(GioErrorText(domain, code), reason);
 }
 
 int main(int argc, char *argv[])
