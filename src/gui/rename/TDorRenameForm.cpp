@@ -2,6 +2,7 @@
 
 #include "commands/ExportToXls.h"
 #include "dialogs/ShowException.h"
+#include "dialogs/TFailureListDialog.h"
 #include "paths/FileNameParts.h"
 #include "rename/TColumnMapModel.h"
 #include "rename/ViewSheet.h"
@@ -492,22 +493,16 @@ void TDorRenameForm::onExecute()
     if (!m_wizard.ExecuteEnabled())
         return;
     const TRenameResults Results = m_wizard.Execute();
-    QStringList Failures;
-    QStringList Paths;
+    QList<QStringList> Failures;
     for (const TRenameResult &Result : Results) {
-        if (Result.Outcome != TRenameResult::TOutcome::Failed)
-            continue;
-        Failures << QStringLiteral("%1 ⇒ %2\n    %3")
-                        .arg(FileNameParts::FileName(Result.PathName), Result.NewFileName, Result.Reason);
-        Paths << Result.PathName;
+        if (Result.Outcome == TRenameResult::TOutcome::Failed)
+            // Names alone can repeat across folders; the full path tells them apart.
+            Failures.append({Result.PathName, Result.NewFileName, Result.Reason});
     }
-    if (!Failures.isEmpty()) {
-        QMessageBox Box(QMessageBox::Warning, Caption(),
-                        QStringLiteral("次のファイルは名前を変更できませんでした。"), QMessageBox::Ok, this);
-        Box.setInformativeText(Failures.join(u'\n'));
-        // Names alone can repeat across folders; the full paths tell them apart.
-        Box.setDetailedText(Paths.join(u'\n'));
-        Box.exec();
-    }
+    if (!Failures.isEmpty())
+        TFailureListDialog::Show(this, Caption(),
+                                 QStringLiteral("次の %1 個のファイルは名前を変更できませんでした。").arg(Failures.size()),
+                                 {QStringLiteral("ファイル"), QStringLiteral("新しいファイル名"), QStringLiteral("理由")},
+                                 Failures);
     accept();
 }

@@ -2,6 +2,7 @@
 // execution on real files, and the paste of a table from the clipboard.
 
 #include "desktop/IDesktop.h"
+#include "dialogs/TFailureListDialog.h"
 #include "rename/TDorRenameForm.h"
 #include "rename/ViewSheet.h"
 #include "TestWaits.h"
@@ -118,6 +119,17 @@ void answerNextBox(QString *text)
         QVERIFY(box);
         *text = box->text() + u'\n' + box->informativeText() + u'\n' + box->detailedText();
         box->button(QMessageBox::Ok)->click();
+    });
+}
+
+// Closes the next failure list and keeps its summary and rows.
+void answerFailureList(QString *text)
+{
+    QTimer::singleShot(0, [text] {
+        auto *list = qobject_cast<TFailureListDialog *>(QApplication::activeModalWidget());
+        QVERIFY(list);
+        *text = list->findChild<QLabel *>(QStringLiteral("summaryLabel"))->text() + u'\n' + list->ListText();
+        list->accept();
     });
 }
 
@@ -543,9 +555,9 @@ void TestRenameForm::executeRenamesAndReportsFailures()
     QVERIFY(QFile::remove(FPaths.at(1)));
 
     QString report;
-    answerNextBox(&report);
+    answerFailureList(&report);
     press(form, QStringLiteral("実行"));
-    QVERIFY(report.startsWith(QStringLiteral("次のファイルは名前を変更できませんでした。")));
+    QVERIFY(report.startsWith(QStringLiteral("次の 1 個のファイルは名前を変更できませんでした。")));
     QVERIFY2(report.contains(FPaths.at(1)) && report.contains(QStringLiteral("b2.txt")), qPrintable(report));
     QVERIFY(!report.contains(QStringLiteral("a1.txt")));
     QCOMPARE(form.result(), int(QDialog::Accepted));
