@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -405,9 +404,9 @@ void TFileGrid::showDroppedFiles(const QList<QByteArray> &paths)
     Q_EMIT FilesDropped(paths);
 }
 
-void TFileGrid::ShowScanStatus(QStatusBar *bottomStatusBar, QLabel *scanStatusLabel)
+void TFileGrid::ShowScanStatus(QLabel *statusText, QLabel *scanStatusLabel)
 {
-    bottomStatusBar->showMessage(QStringLiteral("スキャン中: ") + m_fileList->CurrentScanFolder());
+    statusText->setText(QStringLiteral("スキャン中: ") + m_fileList->CurrentScanFolder());
     const QorSearchResult *result = m_fileList->SearchResult();
     QString text;
     if (!m_fileList->Context()->Keyword().isEmpty())

@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QStatusBar>
 #include <QtTest>
 
 using C = TGridColumns::Column;
@@ -454,11 +453,11 @@ void TestGrid::scanStatus()
     list.Context()->SetKeyword(keyword);
     list.SearchResult()->SetScannedFolderCount(folders);
     list.SearchResult()->SetFoundCount(34);
-    QStatusBar bar;
+    QLabel status;
     QLabel text;
-    grid.ShowScanStatus(&bar, &text);
+    grid.ShowScanStatus(&status, &text);
     QCOMPARE(text.text(), label);
-    QCOMPARE(bar.currentMessage(), QStringLiteral("スキャン中: "));
+    QCOMPARE(status.text(), QStringLiteral("スキャン中: "));
 }
 
 QTEST_MAIN(TestGrid)

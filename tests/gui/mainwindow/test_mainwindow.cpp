@@ -5,6 +5,7 @@
 #include "filelist/TdmFileList.h"
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
+#include "mainwindow/TElidedLabel.h"
 #include "shell/TAddressBox.h"
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
@@ -19,10 +20,12 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -82,6 +85,7 @@ private Q_SLOTS:
     void stopButtonFollowsWalk();
     void escapeStopsWalk();
     void addressBoxClicks();
+    void statusTextStays();
     void standardPageChoices();
     void folderPanel();
     void addressBoxGap();
@@ -116,6 +120,13 @@ private:
     }
     QString path(const QString &relative) const { return QDir(m_dir->path()).filePath(relative); }
     void waitForWalkEnd() { QTRY_VERIFY_WITH_TIMEOUT(!m_fileList->IsScanning(), kSlowMachineWait); }
+    void showActive()
+    {
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    QString makeLongFolders();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TdmFileList> m_fileList;
@@ -152,6 +163,18 @@ void TestMainWindow::cleanup()
 void TestMainWindow::createUnsettledWindow(const QStringList &arguments)
 {
     m_window = std::make_unique<TDornMainForm>(m_fileList.get(), m_client.get(), arguments);
+}
+
+// Six levels of long names below the root, deeper than the rest: listed last. Returns the deepest.
+QString TestMainWindow::makeLongFolders()
+{
+    QString folder = m_dir->path();
+    for (int level = 1; level <= 6; ++level)
+        folder += QStringLiteral("/level%1_").arg(level) + QString(60, QLatin1Char('w'));
+    if (!QDir().mkpath(folder))
+        return QString();
+    touch(folder + QStringLiteral("/end.txt"));
+    return folder;
 }
 
 // The start folder's timer lists it again if the extended page shows when it fires: a walk a
@@ -551,6 +574,42 @@ void TestMainWindow::addressBoxClicks()
 
     // The keyword box is passed over by Tab.
     QVERIFY(!(child<QLineEdit>("keywordEdit")->focusPolicy() & Qt::TabFocus));
+}
+
+// The folder being listed stays in the status bar whatever passes over it, and a long one
+// is cut rather than widening the window.
+void TestMainWindow::statusTextStays()
+{
+    const QString deepest = makeLongFolders();
+    QVERIFY(!deepest.isEmpty());
+    createWindow({m_dir->path()});
+    showActive();
+    const QSize size = m_window->size();
+    action("actIncludeAllDepth")->trigger();
+    waitForWalkEnd();
+
+    auto *status = m_window->findChild<TElidedLabel *>(QStringLiteral("statusText"));
+    QVERIFY(status);
+    const QString shown = QStringLiteral("スキャン中: ") + deepest;
+    QCOMPARE(status->text(), shown);
+    QCOMPARE(m_window->size(), size);
+    QVERIFY(m_window->statusBar()->minimumSizeHint().width() < size.width());
+    QVERIFY(status->width() < status->fontMetrics().horizontalAdvance(shown));
+    QVERIFY(status->shownText().startsWith(QStringLiteral("スキャン中: ")));
+    QVERIFY(status->shownText().endsWith(QStringLiteral("w")));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(status, &help);
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), shown, kSlowMachineWait);
+    QToolTip::hideText();
+
+    // A menu's status tips come and go.
+    QStatusTipEvent tip(QStringLiteral("ヒント"));
+    QApplication::sendEvent(m_window.get(), &tip);
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(m_window.get(), &none);
+    m_window->statusBar()->clearMessage();
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), shown);
 }
 
 void TestMainWindow::standardPageChoices()
