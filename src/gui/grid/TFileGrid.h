@@ -61,7 +61,8 @@ public:
     QList<SortKey> Grouping() const;
     void SetColumnVisible(int column, bool visible);
     bool IsColumnVisible(int column) const;
-    // Fits one column to the rows, sampled; the name column at most 300 wide, plus its picture.
+    // Fits one column to the rows, sampled; the name column at most 300 wide plus its
+    // picture, the folder and folder level columns at most 300.
     void FitColumn(int column);
 
     TGridModel *Model() const { return m_model; }

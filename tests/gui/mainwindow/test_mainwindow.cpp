@@ -3,6 +3,9 @@
 
 #include "desktop/IDesktop.h"
 #include "filelist/TdmFileList.h"
+#include "grid/TFileGrid.h"
+#include "grid/TGridHeader.h"
+#include "grid/TGridView.h"
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
 #include "mainwindow/TElidedLabel.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -86,6 +90,7 @@ private Q_SLOTS:
     void escapeStopsWalk();
     void addressBoxClicks();
     void statusTextStays();
+    void longPathListing();
     void standardPageChoices();
     void folderPanel();
     void addressBoxGap();
@@ -610,6 +615,36 @@ void TestMainWindow::statusTextStays()
     m_window->statusBar()->clearMessage();
     QVERIFY(status->isVisible());
     QCOMPARE(status->text(), shown);
+}
+
+// A listing of long paths keeps the folder columns narrow and opens at the grid's left edge.
+void TestMainWindow::longPathListing()
+{
+    QVERIFY(!makeLongFolders().isEmpty());
+    touch(path(QString(100, QLatin1Char('n')) + QStringLiteral(".txt")));
+    createWindow({m_dir->path()});
+    showActive();
+    m_window->resize(640, 480);
+    action("actShowSplitFolder")->setChecked(true);
+    auto *grid = child<TFileGrid>("grid");
+    QScrollBar *scroll = grid->View()->horizontalScrollBar();
+    for (const char *before : {"actInclude0Depth", "actIncludeAllDepth"}) {
+        action(before)->trigger();
+        waitForWalkEnd();
+        QVERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+
+        action("actIncludeAllDepth")->trigger();
+        QCOMPARE(scroll->value(), 0);
+        waitForWalkEnd();
+        QCOMPARE(scroll->value(), 0);
+        QVERIFY(grid->IsColumnVisible(TGridColumns::Folder6));
+        for (int column = TGridColumns::FolderName; column <= TGridColumns::Folder9; ++column) {
+            if (column != TGridColumns::ContentType && grid->IsColumnVisible(column))
+                QVERIFY2(grid->Header()->sectionSize(column) <= (column == TGridColumns::FileName ? 318 : 300),
+                         qPrintable(TGridColumns::caption(column)));
+        }
+    }
 }
 
 void TestMainWindow::standardPageChoices()
