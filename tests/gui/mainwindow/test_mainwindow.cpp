@@ -14,12 +14,15 @@
 #include "shell/TShellTreeView.h"
 #include "TestWaits.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -89,6 +92,7 @@ private Q_SLOTS:
     void stopButtonFollowsWalk();
     void escapeStopsWalk();
     void addressBoxClicks();
+    void addressNotFound();
     void statusTextStays();
     void longPathListing();
     void standardPageChoices();
@@ -557,13 +561,15 @@ void TestMainWindow::escapeStopsWalk()
 void TestMainWindow::addressBoxClicks()
 {
     createWindow({m_dir->path()});
-    QLineEdit *text = child<TAddressBox>("addressBox")->lineEdit();
+    showActive();
+    auto *address = child<TAddressBox>("addressBox");
+    QLineEdit *text = address->lineEdit();
     auto click = [text] { QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2)); };
     auto allSelected = [text] { return text->hasSelectedText() && text->selectedText() == text->text(); };
 
-    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(text, &focusIn);
-    click(); // the first click after the box gets the focus selects the whole path
+    QVERIFY(!address->hasFocus());
+    click(); // one click into the box selects the whole path
+    QVERIFY(address->hasFocus());
     QVERIFY(allSelected());
     click(); // the next places the caret
     QVERIFY(!text->hasSelectedText());
@@ -571,14 +577,58 @@ void TestMainWindow::addressBoxClicks()
     QVERIFY(allSelected());
 
     // After a change of folder the next click places the caret, the one after selects all.
-    child<TAddressBox>("addressBox")->SetPath(path(QStringLiteral("a")));
+    address->SetPath(path(QStringLiteral("a")));
     click();
     QVERIFY(!text->hasSelectedText());
     click();
     QVERIFY(allSelected());
 
+    // Back into the box from elsewhere: one click again.
+    child<QLineEdit>("keywordEdit")->setFocus();
+    QVERIFY(!address->hasFocus());
+    click();
+    QVERIFY(allSelected());
+    QVERIFY(!address->view()->isVisible());
+
     // The keyword box is passed over by Tab.
     QVERIFY(!(child<QLineEdit>("keywordEdit")->focusPolicy() & Qt::TabFocus));
+}
+
+// A typed name that is no folder is told, and the box is left as the user can correct it.
+void TestMainWindow::addressNotFound()
+{
+    createWindow({m_dir->path()});
+    showActive();
+    auto *address = child<TAddressBox>("addressBox");
+    QLineEdit *text = address->lineEdit();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2));
+    QTest::keyClicks(text, QStringLiteral("nothing here"));
+
+    QString message;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        message = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(message, QStringLiteral("「nothing here」が見つかりません。名前を確認してから、もう一度やり直してください。"));
+    QCOMPARE(m_window->CurrentFolder(), m_dir->path());
+    QCOMPARE(text->text(), QStringLiteral("nothing here"));
+    QTRY_VERIFY_WITH_TIMEOUT(address->hasFocus(), kSlowMachineWait);
+
+    // No list opens, then or on the next clicks; the first of them places the caret.
+    QTest::qWait(100);
+    QVERIFY(!address->view()->isVisible());
+    QVERIFY(!text->completer()->popup()->isVisible());
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!QApplication::activeModalWidget());
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2));
+    QVERIFY(!text->hasSelectedText());
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2));
+    QTest::qWait(100);
+    QVERIFY(!address->view()->isVisible());
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 // The folder being listed stays in the status bar whatever passes over it, and a long one
