@@ -20,6 +20,7 @@
 #include "grid/TGridModel.h"
 #include "grid/TGridOrder.h"
 #include "grid/TGridView.h"
+#include "mainwindow/TElidedLabel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,7 +28,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRandomGenerator>
-#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -128,7 +128,7 @@ WalkFigures walk(const QString &root, bool withGrid)
 {
     TdmFileList list;
     TFileGrid grid(&list);
-    QStatusBar bar;
+    TElidedLabel statusText; // as the window's status bar holds it
     QLabel label;
     grid.resize(1200, 800);
     grid.show();
@@ -154,7 +154,7 @@ WalkFigures walk(const QString &root, bool withGrid)
             return;
         static const QByteArray skip = qgetenv("BENCH_SKIP");
         if (!skip.contains('s'))
-            grid.ShowScanStatus(&bar, &label);
+            grid.ShowScanStatus(&statusText, &label);
         if (!skip.contains('u'))
             grid.UpdateGridColumns(true, true);
         if (!skip.contains('f'))

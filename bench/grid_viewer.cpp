@@ -6,6 +6,7 @@
 #include "grid/TFileGrid.h"
 #include "grid/TGridModel.h"
 #include "grid/TGridView.h"
+#include "mainwindow/TElidedLabel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +33,8 @@ int main(int argc, char *argv[])
     QMainWindow window;
     auto *grid = new TFileGrid(&fileList, &window);
     window.setCentralWidget(grid);
+    auto *statusText = new TElidedLabel(&window);
+    window.statusBar()->addWidget(statusText, 1);
     auto *label = new QLabel(&window);
     window.statusBar()->addPermanentWidget(label);
     window.resize(1200, 700);
@@ -42,7 +45,7 @@ int main(int argc, char *argv[])
         grid->FitColumns();
     });
     fileList.SetOnScanProgress([&](TdmFileList *) {
-        grid->ShowScanStatus(window.statusBar(), label);
+        grid->ShowScanStatus(statusText, label);
         grid->UpdateGridColumns(split, split);
         grid->FitColumns();
     });

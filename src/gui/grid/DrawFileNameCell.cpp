@@ -10,8 +10,16 @@ namespace {
 // The text area inside a cell, as the grid's other cells use it.
 constexpr int TextMarginX = 2;
 constexpr int TextMarginY = 1;
+constexpr int PictureRoom = 17; // the picture and its gap, left of the name
 
 } // namespace
+
+QRect FileNameTextRect(const QRect &Cell)
+{
+    QRect text = Cell.adjusted(TextMarginX, TextMarginY, -TextMarginX, -TextMarginY);
+    text.setLeft(text.left() + PictureRoom);
+    return text;
+}
 
 bool DrawFileNameCell(const QString &Name, bool IsFolder, const QStyleOptionViewItem &Cell,
                       bool Focused, QPainter *Canvas)
@@ -30,8 +38,7 @@ bool DrawFileNameCell(const QString &Name, bool IsFolder, const QStyleOptionView
     Canvas->fillRect(Cell.rect, background);
 
     const QImage &icon = FileIcons().GetFileIcon(Name, IsFolder);
-    QRect textRect = Cell.rect.adjusted(TextMarginX, TextMarginY, -TextMarginX, -TextMarginY);
-    textRect.setLeft(textRect.left() + 17);
+    const QRect textRect = FileNameTextRect(Cell.rect);
     Canvas->setClipRect(Cell.rect);
     Canvas->drawImage(Cell.rect.topLeft() + QPoint(1, 1), icon);
 

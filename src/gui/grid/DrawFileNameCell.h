@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -10,3 +11,6 @@ class QStyleOptionViewItem;
 // which the grid draws itself.
 bool DrawFileNameCell(const QString &Name, bool IsFolder, const QStyleOptionViewItem &Cell,
                       bool Focused, QPainter *Canvas);
+
+// Where a file-name cell's name goes, right of the picture.
+QRect FileNameTextRect(const QRect &Cell);

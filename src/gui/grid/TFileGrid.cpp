@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,7 +23,9 @@ constexpr int FitSample = 1000;
 constexpr int CellPadding = 8;
 constexpr int SortArrowRoom = 20;
 constexpr int PictureRoom = 20; // the folder picture of the folder and level headers
-constexpr int NameColumnMax = 300;
+// The name and folder columns: a long name or path is cut (its cell's tooltip shows it
+// whole) rather than pushing the other columns out of view.
+constexpr int TextColumnMax = 300;
 constexpr int NamePictureRoom = 18;
 constexpr int DefaultWidth = 64;
 
@@ -211,7 +212,9 @@ void TFileGrid::applyFit(int column)
 {
     int width = std::max(headerWidth(column), m_content[size_t(column)] + CellPadding);
     if (column == C::FileName)
-        width = std::min(width, NameColumnMax) + NamePictureRoom;
+        width = std::min(width, TextColumnMax) + NamePictureRoom;
+    else if (column == C::FolderName || (column >= C::Folder1 && column <= C::Folder9))
+        width = std::min(width, TextColumnMax);
     width = std::max(width, TGridColumns::info(column).MinWidth);
     // A resize repaints the rows: only a width that changed is set, so that steps of a
     // walk that find nothing wider cost no paint.
@@ -405,9 +408,9 @@ void TFileGrid::showDroppedFiles(const QList<QByteArray> &paths)
     Q_EMIT FilesDropped(paths);
 }
 
-void TFileGrid::ShowScanStatus(QStatusBar *bottomStatusBar, QLabel *scanStatusLabel)
+void TFileGrid::ShowScanStatus(QLabel *statusText, QLabel *scanStatusLabel)
 {
-    bottomStatusBar->showMessage(QStringLiteral("スキャン中: ") + m_fileList->CurrentScanFolder());
+    statusText->setText(QStringLiteral("スキャン中: ") + m_fileList->CurrentScanFolder());
     const QorSearchResult *result = m_fileList->SearchResult();
     QString text;
     if (!m_fileList->Context()->Keyword().isEmpty())

@@ -12,7 +12,6 @@
 #include <memory>
 
 class QLabel;
-class QStatusBar;
 class TdmFileList;
 class TGridHeader;
 class TGridModel;
@@ -46,7 +45,7 @@ public:
     // Fits the column widths to their contents.
     void FitColumns();
     // Writes the walk's progress: the folder being listed and the count of what was found.
-    void ShowScanStatus(QStatusBar *bottomStatusBar, QLabel *scanStatusLabel);
+    void ShowScanStatus(QLabel *statusText, QLabel *scanStatusLabel);
     // Gives the grid the focus on its first row.
     void FocusFirstRow();
     bool IsGrouped() const;
@@ -62,7 +61,8 @@ public:
     QList<SortKey> Grouping() const;
     void SetColumnVisible(int column, bool visible);
     bool IsColumnVisible(int column) const;
-    // Fits one column to the rows, sampled; the name column at most 300 wide, plus its picture.
+    // Fits one column to the rows, sampled; the name column at most 300 wide plus its
+    // picture, the folder and folder level columns at most 300.
     void FitColumn(int column);
 
     TGridModel *Model() const { return m_model; }

@@ -3,6 +3,7 @@
 
 #include "TDornMainForm.h"
 
+#include "TElidedLabel.h"
 #include "ToolBarImages.h"
 #include "filelist/TdmFileList.h"
 #include "shell/TAddressBox.h"
@@ -96,6 +97,10 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client,
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->setSizeGripEnabled(true);
+    // A label, not a status message: a menu's status tips would wipe a message for good.
+    m_statusText = new TElidedLabel(statusBar());
+    m_statusText->setObjectName(QStringLiteral("statusText"));
+    statusBar()->addWidget(m_statusText, 1);
 
     // Esc presses the stop button while it shows.
     auto *cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -19,6 +19,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TAddressBox;
+class TElidedLabel;
 class TFileGrid;
 class TShellFolderToolbar;
 class TShellHistory;
@@ -182,6 +183,7 @@ private:
     QLabel *m_scanStatusLabel;
     QToolButton *m_stopButton;
     TFileGrid *m_grid;
+    TElidedLabel *m_statusText; // in the status bar: the folder being listed
 
     QTimer *m_folderChangedTimer; // the title and the listing follow a folder change late
     TShellHistory *m_history;

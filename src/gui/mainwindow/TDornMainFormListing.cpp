@@ -3,13 +3,13 @@
 
 #include "TDornMainForm.h"
 
+#include "TElidedLabel.h"
 #include "filelist/TdmFileList.h"
 #include "grid/TFileGrid.h"
 #include "index/TdmClient.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QToolButton>
 
 void TDornMainForm::onScanStarted()
@@ -19,7 +19,7 @@ void TDornMainForm::onScanStarted()
 
 void TDornMainForm::onScanProgress()
 {
-    m_grid->ShowScanStatus(statusBar(), m_scanStatusLabel);
+    m_grid->ShowScanStatus(m_statusText, m_scanStatusLabel);
     m_grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
     m_grid->FitColumns();
 }

@@ -56,10 +56,15 @@ void TAddressBox::EnterTyped()
     }
     const QString before = m_path;
     Q_EMIT InvalidEntry(text);
-    if (m_path == before && !text.isEmpty())
+    if (m_path == before && !text.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("アドレス"),
                              QStringLiteral("「%1」が見つかりません。名前を確認してから、もう一度やり直してください。")
                                  .arg(text));
+        // Back to the box to put the text right, as when the window manager hands the
+        // window back (not every desktop does): the next click places the caret.
+        activateWindow();
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void TAddressBox::showPopup()
@@ -86,6 +91,16 @@ void TAddressBox::showPopup()
     QComboBox::showPopup();
 }
 
+// The line edit's focus goes to the box, which hands it on without passing the line
+// edit's event filter.
+void TAddressBox::focusInEvent(QFocusEvent *event)
+{
+    QComboBox::focusInEvent(event);
+    // Not when the window comes back or a list closes: the focus never left the box.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        Q_EMIT Entered();
+}
+
 void TAddressBox::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -106,9 +121,7 @@ bool TAddressBox::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-        if (event->type() == QEvent::FocusIn)
-            Q_EMIT Entered();
-        else if (event->type() == QEvent::MouseButtonRelease
+        if (event->type() == QEvent::MouseButtonRelease
                  && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             Q_EMIT TextFieldClicked();
     }

@@ -18,7 +18,7 @@ public:
 
 Q_SIGNALS:
     void PathChanged(const QString &Path);
-    // The box got the focus.
+    // The focus came into the box from elsewhere in the window.
     void Entered();
     // A click in the text field.
     void TextFieldClicked();
@@ -27,6 +27,7 @@ Q_SIGNALS:
     void InvalidEntry(const QString &Text);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

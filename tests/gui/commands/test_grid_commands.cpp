@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,7 +38,7 @@ public:
     void OpenWithDefault(const QByteArray &path, TDesktopOpener::TDone done) override
     {
         Opened << path;
-        done(QString());
+        done(path.endsWith(".xls") ? WorkbookError : QString());
     }
     QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
     bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return false; }
@@ -50,6 +51,7 @@ public:
 
     QList<QByteArray> Opened;
     QList<QByteArray> Trashed;
+    QString WorkbookError; // what opening a workbook reports; empty: it opens
 };
 
 void touch(const QString &path, int bytes)
@@ -117,6 +119,8 @@ private Q_SLOTS:
     void renameFromContextMenu();
     void contextMenuOnARowNamedStar();
     void exportFailure();
+    void exportWithoutProgram_data();
+    void exportWithoutProgram();
     void nothingSelected_data();
     void nothingSelected();
 
@@ -348,6 +352,48 @@ void TestGridCommands::exportFailure()
     QVERIFY(m_desktop->Opened.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(catcher.Seen, kSlowMachineWait);
     QVERIFY2(!catcher.Text.isEmpty(), "the error is told");
+}
+
+void TestGridCommands::exportWithoutProgram_data()
+{
+    QTest::addColumn<bool>("openFolder"); // or close the message
+    QTest::newRow("open the folder") << true;
+    QTest::newRow("close") << false;
+}
+
+// No program opens the workbook: the message names where it was written and offers its folder.
+void TestGridCommands::exportWithoutProgram()
+{
+    QFETCH(bool, openFolder);
+    m_desktop->WorkbookError = QStringLiteral("このファイルを開くプログラムが見つかりません。");
+    QString text;
+    bool clicked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        QAbstractButton *choice = openFolder ? nullptr : box->button(QMessageBox::Ok);
+        for (QAbstractButton *offered : box->buttons()) {
+            if (openFolder && offered->text() == QStringLiteral("フォルダを開く"))
+                choice = offered;
+        }
+        clicked = choice != nullptr;
+        if (choice)
+            choice->click();
+        else
+            box->reject();
+    });
+    action("actExportToXLS")->trigger();
+    QVERIFY2(clicked, qPrintable(text));
+
+    QVERIFY(!m_desktop->Opened.isEmpty());
+    const QString workbook = QFile::decodeName(m_desktop->Opened.first());
+    QVERIFY(workbook.endsWith(QLatin1String(".xls")));
+    QVERIFY(QFile::exists(workbook));
+    QVERIFY2(text.startsWith(m_desktop->WorkbookError), qPrintable(text));
+    QVERIFY2(text.contains(workbook), qPrintable(text));
+    QCOMPARE(m_desktop->Opened.mid(1),
+             openFolder ? QList<QByteArray>{QFile::encodeName(m_temp->path())} : QList<QByteArray>{});
 }
 
 void TestGridCommands::nothingSelected_data()

@@ -14,7 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QStatusBar>
+#include <QToolTip>
 #include <QtTest>
 
 using C = TGridColumns::Column;
@@ -104,6 +104,8 @@ private Q_SLOTS:
     void exportTable();
     void fitColumns();
     void nameCellColours();
+    void cutCellTooltip_data();
+    void cutCellTooltip();
     void scanStatus_data();
     void scanStatus();
 };
@@ -434,6 +436,58 @@ void TestGrid::nameCellColours()
     QCOMPARE(image.pixelColor(name.left(), name.top()), QColor(160, 160, 160));
 }
 
+void TestGrid::cutCellTooltip_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("name"); // the row's file name
+    QTest::addColumn<QString>("tooltip");
+    const QString longFolder = QString(70, QLatin1Char('f')) + QStringLiteral("/") + QString(70, QLatin1Char('g'));
+    const QString longName = QString(90, QLatin1Char('n')) + QStringLiteral(".txt");
+    QTest::newRow("folder cut") << int(C::FolderName) << "deep.txt" << longFolder;
+    QTest::newRow("folder level cut") << int(C::Folder2) << "deep.txt" << QString(70, QLatin1Char('g'));
+    QTest::newRow("name cut") << int(C::FileName) << longName << longName;
+    QTest::newRow("folder fits") << int(C::FolderName) << "near.txt" << "";
+    QTest::newRow("name fits") << int(C::FileName) << "near.txt" << "";
+    QTest::newRow("empty cell") << int(C::FolderName) << "top.txt" << "";
+}
+
+// A cell too narrow for its text shows the whole text as its tooltip, and only such a cell.
+void TestGrid::cutCellTooltip()
+{
+    QFETCH(int, column);
+    QFETCH(QString, name);
+    QFETCH(QString, tooltip);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    TdmFileList list;
+    TFileGrid grid(&list);
+    QVERIFY(shown(grid, 1200, 300));
+    addItems(list, {QString(70, QLatin1Char('f')) + "/" + QString(70, QLatin1Char('g')) + "/deep.txt",
+                    QString(90, QLatin1Char('n')) + ".txt", "top.txt", "s/near.txt"});
+    grid.UpdateGridColumns(true, false);
+    grid.Model()->flush();
+    grid.FitColumns();
+
+    TGridModel *model = grid.Model();
+    QModelIndex cell;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, C::FileName).data().toString() == name)
+            cell = model->index(row, column);
+    }
+    QVERIFY(cell.isValid());
+    TGridView *view = grid.View();
+    view->scrollTo(cell);
+    const QPoint at = view->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    if (tooltip.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QVERIFY(view->visualRect(cell).width() <= 300 + 18);
+        QTRY_COMPARE(QToolTip::text(), tooltip);
+    }
+}
+
 void TestGrid::scanStatus_data()
 {
     QTest::addColumn<QString>("keyword");
@@ -454,11 +508,11 @@ void TestGrid::scanStatus()
     list.Context()->SetKeyword(keyword);
     list.SearchResult()->SetScannedFolderCount(folders);
     list.SearchResult()->SetFoundCount(34);
-    QStatusBar bar;
+    QLabel status;
     QLabel text;
-    grid.ShowScanStatus(&bar, &text);
+    grid.ShowScanStatus(&status, &text);
     QCOMPARE(text.text(), label);
-    QCOMPARE(bar.currentMessage(), QStringLiteral("スキャン中: "));
+    QCOMPARE(status.text(), QStringLiteral("スキャン中: "));
 }
 
 QTEST_MAIN(TestGrid)

@@ -3,26 +3,36 @@
 
 #include "desktop/IDesktop.h"
 #include "filelist/TdmFileList.h"
+#include "grid/TFileGrid.h"
+#include "grid/TGridHeader.h"
+#include "grid/TGridView.h"
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
+#include "mainwindow/TElidedLabel.h"
 #include "shell/TAddressBox.h"
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
 #include "TestWaits.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -82,6 +92,9 @@ private Q_SLOTS:
     void stopButtonFollowsWalk();
     void escapeStopsWalk();
     void addressBoxClicks();
+    void addressNotFound();
+    void statusTextStays();
+    void longPathListing();
     void standardPageChoices();
     void folderPanel();
     void addressBoxGap();
@@ -116,6 +129,13 @@ private:
     }
     QString path(const QString &relative) const { return QDir(m_dir->path()).filePath(relative); }
     void waitForWalkEnd() { QTRY_VERIFY_WITH_TIMEOUT(!m_fileList->IsScanning(), kSlowMachineWait); }
+    void showActive()
+    {
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    QString makeLongFolders();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TdmFileList> m_fileList;
@@ -152,6 +172,18 @@ void TestMainWindow::cleanup()
 void TestMainWindow::createUnsettledWindow(const QStringList &arguments)
 {
     m_window = std::make_unique<TDornMainForm>(m_fileList.get(), m_client.get(), arguments);
+}
+
+// Six levels of long names below the root, deeper than the rest: listed last. Returns the deepest.
+QString TestMainWindow::makeLongFolders()
+{
+    QString folder = m_dir->path();
+    for (int level = 1; level <= 6; ++level)
+        folder += QStringLiteral("/level%1_").arg(level) + QString(60, QLatin1Char('w'));
+    if (!QDir().mkpath(folder))
+        return QString();
+    touch(folder + QStringLiteral("/end.txt"));
+    return folder;
 }
 
 // The start folder's timer lists it again if the extended page shows when it fires: a walk a
@@ -529,13 +561,15 @@ void TestMainWindow::escapeStopsWalk()
 void TestMainWindow::addressBoxClicks()
 {
     createWindow({m_dir->path()});
-    QLineEdit *text = child<TAddressBox>("addressBox")->lineEdit();
+    showActive();
+    auto *address = child<TAddressBox>("addressBox");
+    QLineEdit *text = address->lineEdit();
     auto click = [text] { QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2)); };
     auto allSelected = [text] { return text->hasSelectedText() && text->selectedText() == text->text(); };
 
-    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(text, &focusIn);
-    click(); // the first click after the box gets the focus selects the whole path
+    QVERIFY(!address->hasFocus());
+    click(); // one click into the box selects the whole path
+    QVERIFY(address->hasFocus());
     QVERIFY(allSelected());
     click(); // the next places the caret
     QVERIFY(!text->hasSelectedText());
@@ -543,14 +577,124 @@ void TestMainWindow::addressBoxClicks()
     QVERIFY(allSelected());
 
     // After a change of folder the next click places the caret, the one after selects all.
-    child<TAddressBox>("addressBox")->SetPath(path(QStringLiteral("a")));
+    address->SetPath(path(QStringLiteral("a")));
     click();
     QVERIFY(!text->hasSelectedText());
     click();
     QVERIFY(allSelected());
 
+    // Back into the box from elsewhere: one click again.
+    child<QLineEdit>("keywordEdit")->setFocus();
+    QVERIFY(!address->hasFocus());
+    click();
+    QVERIFY(allSelected());
+    QVERIFY(!address->view()->isVisible());
+
     // The keyword box is passed over by Tab.
     QVERIFY(!(child<QLineEdit>("keywordEdit")->focusPolicy() & Qt::TabFocus));
+}
+
+// A typed name that is no folder is told, and the box is left as the user can correct it.
+void TestMainWindow::addressNotFound()
+{
+    createWindow({m_dir->path()});
+    showActive();
+    auto *address = child<TAddressBox>("addressBox");
+    QLineEdit *text = address->lineEdit();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2));
+    QTest::keyClicks(text, QStringLiteral("nothing here"));
+
+    QString message;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        message = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(message, QStringLiteral("「nothing here」が見つかりません。名前を確認してから、もう一度やり直してください。"));
+    QCOMPARE(m_window->CurrentFolder(), m_dir->path());
+    QCOMPARE(text->text(), QStringLiteral("nothing here"));
+    QTRY_VERIFY_WITH_TIMEOUT(address->hasFocus(), kSlowMachineWait);
+
+    // No list opens, then or on the next clicks; the first of them places the caret.
+    QTest::qWait(100);
+    QVERIFY(!address->view()->isVisible());
+    QVERIFY(!text->completer()->popup()->isVisible());
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!QApplication::activeModalWidget());
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2));
+    QVERIFY(!text->hasSelectedText());
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, text->height() / 2));
+    QTest::qWait(100);
+    QVERIFY(!address->view()->isVisible());
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+// The folder being listed stays in the status bar whatever passes over it, and a long one
+// is cut rather than widening the window.
+void TestMainWindow::statusTextStays()
+{
+    const QString deepest = makeLongFolders();
+    QVERIFY(!deepest.isEmpty());
+    createWindow({m_dir->path()});
+    showActive();
+    const QSize size = m_window->size();
+    action("actIncludeAllDepth")->trigger();
+    waitForWalkEnd();
+
+    auto *status = m_window->findChild<TElidedLabel *>(QStringLiteral("statusText"));
+    QVERIFY(status);
+    const QString shown = QStringLiteral("スキャン中: ") + deepest;
+    QCOMPARE(status->text(), shown);
+    QCOMPARE(m_window->size(), size);
+    QVERIFY(m_window->statusBar()->minimumSizeHint().width() < size.width());
+    QVERIFY(status->width() < status->fontMetrics().horizontalAdvance(shown));
+    QVERIFY(status->shownText().startsWith(QStringLiteral("スキャン中: ")));
+    QVERIFY(status->shownText().endsWith(QStringLiteral("w")));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(status, &help);
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), shown, kSlowMachineWait);
+    QToolTip::hideText();
+
+    // A menu's status tips come and go.
+    QStatusTipEvent tip(QStringLiteral("ヒント"));
+    QApplication::sendEvent(m_window.get(), &tip);
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(m_window.get(), &none);
+    m_window->statusBar()->clearMessage();
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), shown);
+}
+
+// A listing of long paths keeps the folder columns narrow and opens at the grid's left edge.
+void TestMainWindow::longPathListing()
+{
+    QVERIFY(!makeLongFolders().isEmpty());
+    touch(path(QString(100, QLatin1Char('n')) + QStringLiteral(".txt")));
+    createWindow({m_dir->path()});
+    showActive();
+    m_window->resize(640, 480);
+    action("actShowSplitFolder")->setChecked(true);
+    auto *grid = child<TFileGrid>("grid");
+    QScrollBar *scroll = grid->View()->horizontalScrollBar();
+    for (const char *before : {"actInclude0Depth", "actIncludeAllDepth"}) {
+        action(before)->trigger();
+        waitForWalkEnd();
+        QVERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+
+        action("actIncludeAllDepth")->trigger();
+        QCOMPARE(scroll->value(), 0);
+        waitForWalkEnd();
+        QCOMPARE(scroll->value(), 0);
+        QVERIFY(grid->IsColumnVisible(TGridColumns::Folder6));
+        for (int column = TGridColumns::FolderName; column <= TGridColumns::Folder9; ++column) {
+            if (column != TGridColumns::ContentType && grid->IsColumnVisible(column))
+                QVERIFY2(grid->Header()->sectionSize(column) <= (column == TGridColumns::FileName ? 318 : 300),
+                         qPrintable(TGridColumns::caption(column)));
+        }
+    }
 }
 
 void TestMainWindow::standardPageChoices()
