@@ -154,7 +154,7 @@ WalkFigures walk(const QString &root, bool withGrid)
             return;
         static const QByteArray skip = qgetenv("BENCH_SKIP");
         if (!skip.contains('s'))
-            grid.ShowScanStatus(&statusText, &label);
+            grid.ShowScanStatus(list.CurrentScanFolder(), &statusText, &label);
         if (!skip.contains('u'))
             grid.UpdateGridColumns(true, true);
         if (!skip.contains('f'))

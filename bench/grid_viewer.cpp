@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
         grid->FitColumns();
     });
     fileList.SetOnScanProgress([&](TdmFileList *) {
-        grid->ShowScanStatus(statusText, label);
+        grid->ShowScanStatus(fileList.CurrentScanFolder(), statusText, label);
         grid->UpdateGridColumns(split, split);
         grid->FitColumns();
     });

@@ -7,6 +7,7 @@
 #include "paths/FileNameParts.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+constexpr qint64 IdleTurnNs = 8'000'000; // short enough that input never waits noticeably
 
 // A path without its trailing "/", but "/" itself stays.
 QString withoutTrailingSlash(QString path)
@@ -235,12 +238,21 @@ void TdmFileList::ScanOnIdle()
         FIdleTurn->stop();
         return;
     }
-    // The turn after the last folder still runs a step, which reports the walk finished;
-    // after that the idle turn rests until the next walk.
-    const bool foldersWaited = IsScanning();
-    ScanTimerTimer();
-    if (!foldersWaited)
+    // The turn after the last folder still runs a step, which reports the walk finished
+    // once the views hold every row; after that the idle turn rests until the next walk.
+    if (!IsScanning()) {
+        ScanTimerTimer();
         FIdleTurn->stop();
+        return;
+    }
+    // A turn lists folders for a few milliseconds, one step each as always, and the views
+    // take in their rows once: a folder per turn spent more on the turn than on the folder.
+    QElapsedTimer turn;
+    turn.start();
+    const TControlsGuard controls(FSource);
+    do
+        ScanTimerTimer();
+    while (IsScanning() && turn.nsecsElapsed() < IdleTurnNs);
 }
 
 void TdmFileList::ScanTimerTimer()

@@ -408,9 +408,9 @@ void TFileGrid::showDroppedFiles(const QList<QByteArray> &paths)
     Q_EMIT FilesDropped(paths);
 }
 
-void TFileGrid::ShowScanStatus(QLabel *statusText, QLabel *scanStatusLabel)
+void TFileGrid::ShowScanStatus(const QString &scanFolder, QLabel *statusText, QLabel *scanStatusLabel)
 {
-    statusText->setText(QStringLiteral("スキャン中: ") + m_fileList->CurrentScanFolder());
+    statusText->setText(QStringLiteral("スキャン中: ") + scanFolder);
     const QorSearchResult *result = m_fileList->SearchResult();
     QString text;
     if (!m_fileList->Context()->Keyword().isEmpty())

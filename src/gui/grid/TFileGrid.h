@@ -44,8 +44,9 @@ public:
     void UpdateGridColumns(bool showSplitFolder, bool showSplitFields);
     // Fits the column widths to their contents.
     void FitColumns();
-    // Writes the walk's progress: the folder being listed and the count of what was found.
-    void ShowScanStatus(QLabel *statusText, QLabel *scanStatusLabel);
+    // Writes the walk's progress: the folder being listed (the walk's CurrentScanFolder
+    // at its latest step) and the count of what was found.
+    void ShowScanStatus(const QString &scanFolder, QLabel *statusText, QLabel *scanStatusLabel);
     // Gives the grid the focus on its first row.
     void FocusFirstRow();
     bool IsGrouped() const;

@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int NoPicture = -1;
+constexpr int ProgressInterval = 100; // ms
 
 } // namespace
 
@@ -48,6 +49,12 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client,
     m_folderChangedTimer->setInterval(100);
     m_folderChangedTimer->setSingleShot(true);
     connect(m_folderChangedTimer, &QTimer::timeout, this, &TDornMainForm::onFolderChangedTimer);
+
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setObjectName(QStringLiteral("progressTimer"));
+    m_progressTimer->setInterval(ProgressInterval);
+    m_progressTimer->setSingleShot(true);
+    connect(m_progressTimer, &QTimer::timeout, this, &TDornMainForm::onProgressTimer);
 
     m_history = new TShellHistory(this);
     m_history->setObjectName(QStringLiteral("history"));

@@ -126,6 +126,8 @@ private:
     // Listing and search.
     void onScanStarted();
     void onScanProgress();
+    void onProgressTimer();
+    void showScanProgress();
     void onScanFinished();
     void onKeywordReturn();
     void onKeywordCleared();
@@ -186,6 +188,9 @@ private:
     TElidedLabel *m_statusText; // in the status bar: the folder being listed
 
     QTimer *m_folderChangedTimer; // the title and the listing follow a folder change late
+    QTimer *m_progressTimer;      // the walk's texts and columns follow it at this pace
+    bool m_progressPending = false;
+    QString m_lastScanFolder;
     TShellHistory *m_history;
     int m_addressClickState = 0;
 };

@@ -10,22 +10,53 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 void TDornMainForm::onScanStarted()
 {
+    // A new walk shows its first folder at once, whatever the last one left pending.
+    m_progressTimer->stop();
+    m_progressPending = false;
     actStopScan->setVisible(true);
 }
 
+// A walk lists thousands of folders a second, and the screen shows a few frames: the
+// texts, columns and widths follow it at most every ProgressInterval, and at once on its
+// first folder and at its end, so that what stays on screen is what each step would show.
 void TDornMainForm::onScanProgress()
 {
-    m_grid->ShowScanStatus(m_statusText, m_scanStatusLabel);
+    // The status bar keeps the last folder listed, which the walk forgets at its end.
+    m_lastScanFolder = dmFileList->CurrentScanFolder();
+    if (m_progressTimer->isActive()) {
+        m_progressPending = true;
+        return;
+    }
+    showScanProgress();
+    m_progressTimer->start();
+}
+
+void TDornMainForm::onProgressTimer()
+{
+    if (!m_progressPending)
+        return;
+    showScanProgress();
+    m_progressTimer->start();
+}
+
+void TDornMainForm::showScanProgress()
+{
+    m_progressPending = false;
+    m_grid->ShowScanStatus(m_lastScanFolder, m_statusText, m_scanStatusLabel);
     m_grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
     m_grid->FitColumns();
 }
 
 void TDornMainForm::onScanFinished()
 {
+    m_progressTimer->stop();
+    if (m_progressPending)
+        showScanProgress();
     actStopScan->setVisible(false);
 }
 

@@ -4,6 +4,7 @@
 
 #include "TDornMainForm.h"
 
+#include "TElidedLabel.h"
 #include "ToolBarImages.h"
 #include "grid/TFileGrid.h"
 #include "shell/TAddressBox.h"
@@ -210,7 +211,9 @@ QWidget *TDornMainForm::createGridPage()
     statusStrip->setFixedHeight(31);
     auto *statusRow = new QHBoxLayout(statusStrip);
     statusRow->setContentsMargins(6, 0, 4, 0);
-    m_scanStatusLabel = new QLabel(QStringLiteral("-"), statusStrip);
+    // Its counts change with every folder listed: their length must not lay out the window.
+    m_scanStatusLabel = new TElidedLabel(statusStrip);
+    m_scanStatusLabel->setText(QStringLiteral("-"));
     m_scanStatusLabel->setObjectName(QStringLiteral("scanStatusLabel"));
     statusRow->addWidget(m_scanStatusLabel, 1);
     m_stopButton = new QToolButton(statusStrip);

@@ -180,7 +180,7 @@ void TestGridCommands::cleanup()
 void TestGridCommands::listAllLevels()
 {
     action("actIncludeAllDepth")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_fileList->IsScanning(), kSlowMachineWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fileList->IsScanning() && !action("actStopScan")->isVisible(), kSlowMachineWait);
 }
 
 void TestGridCommands::doubleClickFolder()

@@ -510,7 +510,7 @@ void TestGrid::scanStatus()
     list.SearchResult()->SetFoundCount(34);
     QLabel status;
     QLabel text;
-    grid.ShowScanStatus(&status, &text);
+    grid.ShowScanStatus(list.CurrentScanFolder(), &status, &text);
     QCOMPARE(text.text(), label);
     QCOMPARE(status.text(), QStringLiteral("スキャン中: "));
 }

@@ -128,7 +128,11 @@ private:
         return false;
     }
     QString path(const QString &relative) const { return QDir(m_dir->path()).filePath(relative); }
-    void waitForWalkEnd() { QTRY_VERIFY_WITH_TIMEOUT(!m_fileList->IsScanning(), kSlowMachineWait); }
+    // Until the walk said it finished: the stop button goes with the last folder's texts.
+    void waitForWalkEnd()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fileList->IsScanning() && !action("actStopScan")->isVisible(), kSlowMachineWait);
+    }
     void showActive()
     {
         m_window->show();
