@@ -1,0 +1,183 @@
+// Times a whole-tree keyword search as a user runs it in the real main window on a display:
+// type a keyword every name holds into the keyword box, press Enter, wait for the walk's
+// end. Compared with find's walk of the same tree, in one run.
+//
+//   bench_window_search [--files N] [--folders M] [--runs R] [--tree DIR]
+//
+// Without DISPLAY it starts its own Xvfb; it always uses the xcb platform, since an
+// offscreen window skips the painting and layout that a user's window pays for.
+
+#include "BenchTiming.h"
+#include "BenchTree.h"
+#include "filelist/TdmFileList.h"
+#include "grid/TFileGrid.h"
+#include "grid/TGridModel.h"
+#include "grid/TGridOrder.h"
+#include "index/TdmClient.h"
+#include "mainwindow/TDornMainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// An X server of the benchmark's own when there is none to draw on.
+std::unique_ptr<QProcess> startXvfb()
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return nullptr;
+    auto xvfb = std::make_unique<QProcess>();
+    const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 100);
+    xvfb->start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+    if (!xvfb->waitForStarted(5000)) {
+        std::fprintf(stderr, "Xvfb could not be started\n");
+        return nullptr;
+    }
+    qputenv("DISPLAY", display.toLatin1());
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1));
+    for (int wait = 0; wait < 100 && !QFile::exists(socket); ++wait)
+        QThread::msleep(50);
+    return xvfb;
+}
+
+struct TSearch
+{
+    double SearchMs = 0;   // Enter to the walk's finished notification
+    double FirstRowsMs = 0;
+    double AllRowsMs = 0;  // until the grid holds every row of the walk
+    double LongestTurnMs = 0;
+    qsizetype Rows = 0;
+};
+
+TSearch search(QApplication &app, TDornMainForm &window, TdmFileList &fileList, const QString &keyword)
+{
+    auto *keywordEdit = window.findChild<QLineEdit *>(QStringLiteral("keywordEdit"));
+    auto *grid = window.findChild<TFileGrid *>(QStringLiteral("grid"));
+    QAction *stop = window.findChild<QAction *>(QStringLiteral("actStopScan"));
+    // Table rows the grid has taken in (a row it filters out counts as taken).
+    const auto shownRows = [grid] { return qsizetype(grid->Model()->order().seenRows()); };
+
+    keywordEdit->clear();
+    keywordEdit->setFocus();
+    QTest::keyClicks(keywordEdit, keyword);
+
+    TSearch figures;
+    QElapsedTimer clock;
+    QElapsedTimer turn;
+    qint64 longest = 0;
+    // The stop button goes when the walk reports its end (it may show before the first one).
+    bool finished = false;
+    const QMetaObject::Connection watch = QObject::connect(stop, &QAction::changed, &app, [&] {
+        if (!stop->isVisible() && !finished) {
+            finished = true;
+            figures.SearchMs = clock.nsecsElapsed() / 1e6;
+        }
+    });
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, &app, [&] {
+        longest = std::max(longest, turn.nsecsElapsed());
+        turn.restart();
+        if (figures.FirstRowsMs == 0 && fileList.cdsFiles().rowCount() > 0 && shownRows() > 0)
+            figures.FirstRowsMs = clock.nsecsElapsed() / 1e6;
+    });
+
+    clock.start();
+    turn.start();
+    tick.start();
+    QTest::keyClick(keywordEdit, Qt::Key_Return);
+    while (!finished)
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    while (shownRows() < fileList.cdsFiles().rowCount())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    figures.AllRowsMs = clock.nsecsElapsed() / 1e6;
+    // What the screen shows at the end is part of the search.
+    app.processEvents();
+    tick.stop();
+    QObject::disconnect(watch);
+    figures.LongestTurnMs = longest / 1e6;
+    figures.Rows = fileList.cdsFiles().rowCount();
+    return figures;
+}
+
+void print(const char *name, double value)
+{
+    std::printf("%s: %.2f\n", name, value);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const std::unique_ptr<QProcess> xvfb = startXvfb();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption filesOption("files", "Files in the tree.", "N", "200000");
+    const QCommandLineOption foldersOption("folders", "Folders in the tree.", "M", "20000");
+    const QCommandLineOption runsOption("runs", "Timed searches and finds.", "R", "3");
+    const QCommandLineOption treeOption("tree", "Where the trees are kept.", "DIR", QDir::tempPath() + "/dorn-bench");
+    const QCommandLineOption keywordOption("keyword", "What to search for (every name holds it).", "TEXT", "_");
+    parser.addOptions({filesOption, foldersOption, runsOption, treeOption, keywordOption});
+    parser.process(app);
+
+    const QString root = BenchTree::ensure(parser.value(treeOption), parser.value(filesOption).toInt(),
+                                           parser.value(foldersOption).toInt());
+    if (root.isEmpty())
+        return 1;
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+
+    TdmFileList fileList;
+    TdmClient client;
+    TDornMainForm window(&fileList, &client, {root});
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    // The start folder's timer would list it again over the first search.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        app.processEvents();
+
+    BenchTiming::timeFind(root); // warm the cache
+    std::vector<double> searches, firsts, alls, turns, finds;
+    qsizetype rows = 0;
+    for (int run = 0; run < runs; ++run) {
+        const TSearch figures = search(app, window, fileList, parser.value(keywordOption));
+        searches.push_back(figures.SearchMs);
+        firsts.push_back(figures.FirstRowsMs);
+        alls.push_back(figures.AllRowsMs);
+        turns.push_back(figures.LongestTurnMs);
+        rows = figures.Rows;
+        finds.push_back(BenchTiming::timeFind(root) * 1000);
+    }
+    std::printf("rows: %lld\n", static_cast<long long>(rows));
+    print("window_search_ms", BenchTiming::median(searches));
+    print("first_rows_ms", BenchTiming::median(firsts));
+    print("all_rows_shown_ms", BenchTiming::median(alls));
+    print("longest_turn_ms", *std::max_element(turns.begin(), turns.end()));
+    print("find_ms", BenchTiming::median(finds));
+    print("window_search_vs_find", BenchTiming::median(searches) / BenchTiming::median(finds));
+    window.close();
+    if (xvfb) {
+        xvfb->terminate();
+        xvfb->waitForFinished(5000);
+    }
+    return 0;
+}
