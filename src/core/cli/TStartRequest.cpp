@@ -85,9 +85,9 @@ QString nearestShownFolder(QByteArray Path)
     return QFile::decodeName(Path);
 }
 
-} // namespace
-
-QByteArray TStartRequest::LocalPath(const QByteArray &Location, const QByteArray &WorkingFolder, QString *Problem)
+// The local path a location names, cleaned; empty, with the reason in Problem, for a URI
+// of something not on this computer.
+QByteArray localPath(const QByteArray &Location, const QByteArray &WorkingFolder, QString *Problem)
 {
     QByteArray path = Location;
     if (isFileUri(Location)) {
@@ -106,6 +106,8 @@ QByteArray TStartRequest::LocalPath(const QByteArray &Location, const QByteArray
     return cleanBytes(path);
 }
 
+} // namespace
+
 TStartRequest TStartRequest::For(const QList<QByteArray> &Locations, TMode Mode, const QByteArray &WorkingFolder)
 {
     TStartRequest request;
@@ -117,7 +119,7 @@ TStartRequest TStartRequest::For(const QList<QByteArray> &Locations, TMode Mode,
             continue;
         }
         QString why;
-        const QByteArray path = LocalPath(location, WorkingFolder, &why);
+        const QByteArray path = localPath(location, WorkingFolder, &why);
         if (path.isEmpty()) {
             request.Problems << why;
             continue;

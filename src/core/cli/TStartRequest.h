@@ -14,6 +14,9 @@ struct TStartRequest
     // with that item selected; Select selects every location, a folder too, in its folder.
     enum TMode { Open, Select };
 
+    // Not an aggregate: a braced path names a location, never a request's folder.
+    TStartRequest() = default;
+
     // Empty: the start places (the home folder first).
     QString Folder;
     // The folder tree starts at Folder: the first location named something that is shown.
@@ -30,8 +33,4 @@ struct TStartRequest
     static TStartRequest For(const QList<QByteArray> &Locations, TMode Mode, const QByteArray &WorkingFolder);
     // The same for locations given as text (URIs, or paths whose names are text).
     static TStartRequest For(const QStringList &Locations, TMode Mode, const QString &WorkingFolder);
-
-    // The local path a location names, cleaned; empty, with the reason in Problem, for a URI
-    // of something not on this computer.
-    static QByteArray LocalPath(const QByteArray &Location, const QByteArray &WorkingFolder, QString *Problem);
 };
