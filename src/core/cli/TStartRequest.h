@@ -28,8 +28,8 @@ struct TStartRequest
     // Locations are paths (absolute, or relative to WorkingFolder) or file:// URIs, as
     // bytes: a name on Linux may be any bytes, and a URI carries them percent-encoded.
     // The first location that can be shown decides the folder; items of the others are
-    // selected when they are in that folder. When none can be shown, the nearest folder
-    // above the first one that exists is shown.
+    // selected when they are in that folder. When none can be shown, the folder shown is
+    // the nearest one above the first of them that exists and reads as text.
     static TStartRequest For(const QList<QByteArray> &Locations, TMode Mode, const QByteArray &WorkingFolder);
     // The same for locations given as text (URIs, or paths whose names are text).
     static TStartRequest For(const QStringList &Locations, TMode Mode, const QString &WorkingFolder);
