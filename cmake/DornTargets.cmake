@@ -16,13 +16,14 @@ function(dorn_add_parts target)
   endif()
 endfunction()
 
-# One test executable per subsystem, under CTest, headless.
-#   dorn_add_test(NAME SOURCES a.cpp b.cpp LIBS dorn_core)
+# One test executable per subsystem, under CTest, headless. RUN_UNDER names a program that
+# runs the test (dbus-run-session -- for a private session bus).
+#   dorn_add_test(NAME SOURCES a.cpp b.cpp LIBS dorn_core [RUN_UNDER program args...])
 function(dorn_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RUN_UNDER" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -7,10 +7,17 @@ DORN_RUN_PACKAGES=(
   libglib2.0-dev libgsf-1-dev libicu-dev
   fonts-ipafont-gothic breeze-icon-theme desktop-file-utils shared-mime-info qt6-translations-l10n
   gvfs-backends gvfs-fuse
+  librsvg2-bin
+)
+
+# Making the Debian package (package.sh): dpkg-shlibdeps and dpkg-buildflags.
+DORN_PACKAGE_PACKAGES=(
+  dpkg-dev file
 )
 
 DORN_TEST_PACKAGES=(
   xvfb xauth python3-xlrd libfreexl-dev dbus-daemon python3-fusepy
+  "${DORN_PACKAGE_PACKAGES[@]}" lintian appstream libglib2.0-bin
 )
 
 # Installs every named package that is not installed yet; does nothing when all are there.

@@ -1,8 +1,10 @@
 // dorn-list: walks a folder as the explorer's extended view does and prints the flat list.
 
 #include "TListWriter.h"
+#include "cli/TCommandLineTranslator.h"
 #include "errors/ERk3Exception.h"
 #include "filelist/TdmFileList.h"
+#include "version/ProgramInfo.h"
 #include "xls/TXlsWriter.h"
 
 #include <QCommandLineParser>
@@ -47,17 +49,23 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dorn-list"));
+    QCoreApplication::setApplicationVersion(ProgramInfo::Version());
+    // The help's headings and the parser's own messages in Japanese too.
+    QCoreApplication::installTranslator(new TCommandLineTranslator(&app));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("フォルダとそのサブフォルダのファイルとフォルダを一覧にして、タブ区切りで出力します。"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("このヘルプを表示します。"));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("バージョンを表示します。"));
     const QCommandLineOption depthOption(QStringLiteral("depth"),
                                          QStringLiteral("一覧にする階層の深さ (既定値 1000)。"),
                                          QStringLiteral("N"), QStringLiteral("1000"));
     const QCommandLineOption keywordOption(QStringLiteral("keyword"),
                                            QStringLiteral("名前にこの文字列を含むものだけを一覧にします (大文字と小文字を区別しません)。"),
-                                           QStringLiteral("TEXT"));
+                                           QStringLiteral("文字列"));
     const QCommandLineOption foldersOnlyOption(QStringLiteral("folders-only"),
                                                QStringLiteral("フォルダのみを一覧にします。"));
     const QCommandLineOption filesOnlyOption(QStringLiteral("files-only"),
@@ -66,14 +74,19 @@ int main(int argc, char *argv[])
                                          QStringLiteral("一覧の後、集計を標準エラー出力に書きます。"));
     const QCommandLineOption xlsOption(QStringLiteral("xls"),
                                        QStringLiteral("一覧を出力する代わりに、Excel 形式 (.xls) のファイルに書き出します。"),
-                                       QStringLiteral("FILE"));
-    parser.addOptions({depthOption, keywordOption, foldersOnlyOption, filesOnlyOption, statsOption, xlsOption});
-    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("一覧にするフォルダ。"));
+                                       QStringLiteral("ファイル"));
+    parser.addOptions({helpOption, versionOption, depthOption, keywordOption, foldersOnlyOption, filesOnlyOption,
+                       statsOption, xlsOption});
+    parser.addPositionalArgument(QStringLiteral("フォルダ"), QStringLiteral("一覧にするフォルダ。"));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(helpOption))
         parser.showHelp(0);
+    if (parser.isSet(versionOption)) {
+        QTextStream(stdout) << "dorn-list " << ProgramInfo::Version() << '\n';
+        return 0;
+    }
 
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1)

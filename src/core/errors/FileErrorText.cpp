@@ -25,6 +25,8 @@ QString Text(TReason Reason)
     case TReason::TooLarge: return QStringLiteral("ファイルが大きすぎます");
     case TReason::TimedOut: return QStringLiteral("応答がありません");
     case TReason::Stale: return QStringLiteral("ネットワーク上の項目が見つからなくなりました");
+    case TReason::UnreadableName: return QStringLiteral("名前に文字として読めないバイトを含みます");
+    case TReason::NotLocal: return QStringLiteral("このコンピュータのファイルの場所ではありません");
     }
     return {};
 }

@@ -26,6 +26,8 @@ enum class TReason
     TooLarge,
     TimedOut,
     Stale,
+    UnreadableName,
+    NotLocal,
 };
 
 // The reason as a phrase without a closing "。", to follow a file's name and ": ".

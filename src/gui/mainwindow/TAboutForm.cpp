@@ -1,6 +1,7 @@
 #include "TAboutForm.h"
 
 #include "desktop/IDesktop.h"
+#include "version/ProgramInfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,9 +48,13 @@ TAboutForm::TAboutForm(QWidget *owner) : QDialog(owner)
     layout->addWidget(banner, 0, Qt::AlignHCenter);
 
     auto *versionRow = new QHBoxLayout;
-    versionRow->addWidget(new QLabel(QStringLiteral("Ver.1.0.1"), this));
+    auto *version = new QLabel(QStringLiteral("Ver.%1").arg(ProgramInfo::Version()), this);
+    version->setObjectName(QStringLiteral("versionLabel"));
+    versionRow->addWidget(version);
     versionRow->addSpacing(24);
-    versionRow->addWidget(new QLabel(QStringLiteral("2007/4/1"), this));
+    auto *date = new QLabel(ProgramInfo::BuildDate().toString(QStringLiteral("yyyy/M/d")), this);
+    date->setObjectName(QStringLiteral("buildDateLabel"));
+    versionRow->addWidget(date);
     versionRow->addStretch();
     layout->addLayout(versionRow);
 

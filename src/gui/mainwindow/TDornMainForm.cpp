@@ -9,7 +9,9 @@
 #include "shell/TAddressBox.h"
 #include "shell/TShellFolderToolbar.h"
 #include "shell/TShellHistory.h"
+#include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
+#include "version/ProgramInfo.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -33,14 +35,21 @@ constexpr int ProgressInterval = 100; // ms
 
 } // namespace
 
-TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client,
-                             const QStringList &Arguments, QWidget *parent)
+TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client, const QStringList &Paths,
+                             QWidget *parent)
+    : TDornMainForm(FileList, Client, TStartRequest::For(Paths, TStartRequest::Open, QDir::currentPath()), parent)
+{
+}
+
+TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client, const TStartRequest &Start,
+                             QWidget *parent)
     : QMainWindow(parent), dmFileList(FileList), dmClient(Client)
 {
     setObjectName(QStringLiteral("DornMainForm"));
     resize(991, 691);
-    // The ordinary folder picture whatever the folder shown.
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("folder"), ToolBarImages::Picture(11)));
+    // The icon of the desktop entry, so that task bars show the same.
+    setWindowIcon(QIcon::fromTheme(ProgramInfo::DesktopId(),
+                                   QIcon(QStringLiteral(":/dorn/%1.svg").arg(ProgramInfo::DesktopId()))));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -116,7 +125,7 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client,
             m_stopButton->click();
     });
 
-    FormCreate(Arguments);
+    FormCreate(Start);
 }
 
 TDornMainForm::~TDornMainForm()
@@ -259,7 +268,7 @@ void TDornMainForm::createMenus()
     m_exportMenu->addActions({actExportToXLS, actExportSelectedToXLS});
 }
 
-void TDornMainForm::FormCreate(const QStringList &Arguments)
+void TDornMainForm::FormCreate(const TStartRequest &Start)
 {
     dmFileList->SetOnScanProgress([this](TdmFileList *) { onScanProgress(); });
     dmFileList->SetOnScanStarted([this](TdmFileList *) { onScanStarted(); });
@@ -267,14 +276,13 @@ void TDornMainForm::FormCreate(const QStringList &Arguments)
 
     connect(m_addressBox, &TAddressBox::TextFieldClicked, this, &TDornMainForm::onAddressClicked);
 
-    const QString candidate = Arguments.value(0);
-    QString start;
-    if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
-        start = QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
+    QString start = Start.Folder;
+    if (Start.RootAtFolder) {
         m_folderTree->RootAtFolder(start);
     } else {
         m_folderTree->RootAtPlaces();
-        start = m_folderTree->TopFolders().value(0, QDir::homePath());
+        if (start.isEmpty())
+            start = m_folderTree->TopFolders().value(0, QDir::homePath());
     }
     actViewStyleReportExecute();
     actPrevHistory->setEnabled(false);
@@ -286,4 +294,6 @@ void TDornMainForm::FormCreate(const QStringList &Arguments)
         m_addressBox->SetPath(start);
     }
     FolderChanged();
+    m_shellList->SelectItems(Start.Items);
+    showProblems(Start.Problems);
 }

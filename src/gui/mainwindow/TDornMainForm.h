@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/TStartRequest.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
@@ -44,8 +46,11 @@ class TDornMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Arguments are the command-line arguments after the program's name.
-    TDornMainForm(TdmFileList *FileList, TdmClient *Client, const QStringList &Arguments,
+    // Start: the folder shown first and the items selected in it.
+    TDornMainForm(TdmFileList *FileList, TdmClient *Client, const TStartRequest &Start,
+                  QWidget *parent = nullptr);
+    // Paths are locations as on the command line, without options.
+    TDornMainForm(TdmFileList *FileList, TdmClient *Client, const QStringList &Paths,
                   QWidget *parent = nullptr);
     ~TDornMainForm() override;
 
@@ -59,6 +64,9 @@ public:
     void UpdateSubFolderCaption(int Depth);
     void ClearKeyword();
     void FolderChanged();
+    // Another program's "show in folder": shows Request's folder with its items selected
+    // (and the first item's properties when asked) and comes to the front.
+    void ShowRequest(const TStartRequest &Request, bool ShowProperties);
 
 public Q_SLOTS:
     void actCollapseExecute();
@@ -107,7 +115,9 @@ private:
     QAction *newAction(const char *name, const QString &caption, int picture);
     QToolButton *newMenuButton(const char *name, QMenu *menu, QAction *action);
     QCheckBox *newCheckBox(const char *name, QAction *action, QWidget *parent);
-    void FormCreate(const QStringList &Arguments);
+    void FormCreate(const TStartRequest &Start);
+    // What was asked for and cannot be shown, in a box of its own over the window.
+    void showProblems(const QStringList &Problems);
 
     // Navigation.
     void onClose();

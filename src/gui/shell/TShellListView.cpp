@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
@@ -84,8 +85,11 @@ QFileSystemModel *TShellListView::NewModel()
     // Names can be edited in place; the views take no drops, so nothing is moved here.
     files->setReadOnly(false);
     connect(files, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
-        if (QDir::cleanPath(path) == m_folder)
+        if (QDir::cleanPath(path) == m_folder) {
+            ApplySelection();
+            m_selectionToApply.clear();
             Q_EMIT FolderLoaded(m_folder);
+        }
     });
     return files;
 }
@@ -153,6 +157,7 @@ void TShellListView::SetRootIndex()
 
 void TShellListView::BrowseTo(const QString &Folder)
 {
+    m_selectionToApply.clear();
     m_folder = QDir::cleanPath(Folder);
     m_files->setRootPath(m_folder);
     SetRootIndex();
@@ -176,6 +181,37 @@ QStringList TShellListView::SelectedPaths() const
     for (const QModelIndex &index : CurrentView()->selectionModel()->selectedRows())
         paths << m_files->filePath(m_proxy->mapToSource(index));
     return paths;
+}
+
+void TShellListView::SelectItems(const QStringList &Paths)
+{
+    m_selectionToApply = Paths;
+    ApplySelection();
+}
+
+// Called again when the folder has been read: until then the model may not hold every item.
+void TShellListView::ApplySelection()
+{
+    if (m_selectionToApply.isEmpty())
+        return;
+    QItemSelection selection;
+    QModelIndex first;
+    for (const QString &path : std::as_const(m_selectionToApply)) {
+        const QModelIndex index = m_proxy->mapFromSource(m_files->index(path));
+        if (!index.isValid())
+            continue;
+        selection.select(index, index);
+        if (!first.isValid())
+            first = index;
+    }
+    if (!first.isValid())
+        return;
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_listView),
+                                    static_cast<QAbstractItemView *>(m_detailsView)}) {
+        view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(first);
+    }
 }
 
 void TShellListView::ItemActivated(const QModelIndex &index)

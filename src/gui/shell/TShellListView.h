@@ -32,6 +32,9 @@ public:
     QAbstractItemView *CurrentView() const;
     QFileSystemModel *Model() const { return m_files; }
     QStringList SelectedPaths() const;
+    // Selects the items of Paths in the folder shown, the first one current and in view, as
+    // soon as the folder's items are read; the next BrowseTo forgets them.
+    void SelectItems(const QStringList &Paths);
 
 Q_SIGNALS:
     // The user opened a folder.
@@ -45,6 +48,7 @@ private:
     void ShowMenu(QAbstractItemView *view, const QPoint &pos);
     void SetRootIndex();
     void ShowPage();
+    void ApplySelection();
 
     QFileSystemModel *m_files;
     TShellItemModel *m_proxy;
@@ -54,4 +58,5 @@ private:
     QLabel *m_missing; // in place of the items of a folder that is not there
     TViewStyle m_style = vsReport;
     QString m_folder;
+    QStringList m_selectionToApply;
 };

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void options();
     void badArguments_data();
     void badArguments();
+    void textAnswers_data();
+    void textAnswers();
     void unreadableFolderIsCountedButGivesNoRows();
 };
 
@@ -144,6 +146,33 @@ void TestDornList::badArguments()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.startsWith("dorn-list: "));
+}
+
+void TestDornList::textAnswers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // in the output, or in the message on a mistake
+    QTest::newRow("help") << QStringList{"--help"} << 0 << QStringLiteral("使い方:");
+    QTest::newRow("help lists the options") << QStringList{"-h"} << 0 << QStringLiteral("--xls <ファイル>");
+    QTest::newRow("version") << QStringList{"--version"} << 0 << QStringLiteral("dorn-list " DORN_PROJECT_VERSION "\n");
+    QTest::newRow("unknown option") << QStringList{"--bogus", "/tmp"} << 2 << QStringLiteral("不明なオプション");
+    QTest::newRow("value missing") << QStringList{"/tmp", "--depth"} << 2 << QStringLiteral("--depth の後に値がありません");
+}
+
+// The help and the parser's messages in Japanese only, not Qt's English headings and
+// messages beside the program's own texts.
+void TestDornList::textAnswers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    const Run run = dornList(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString text = QString::fromUtf8(exitCode == 0 ? run.out : run.err);
+    QVERIFY2(text.contains(expected), qPrintable(text));
+    for (const char *english : {"Usage", "Options", "Arguments", "Displays", "Unknown", "Missing", "FILE", "TEXT"})
+        QVERIFY2(!text.contains(QLatin1String(english)), english);
 }
 
 void TestDornList::unreadableFolderIsCountedButGivesNoRows()

@@ -202,24 +202,26 @@ void TestMainWindow::formCreate_data()
 {
     QTest::addColumn<QStringList>("arguments"); // "<root>" stands for the fixture folder
     QTest::addColumn<bool>("rootedAtFolder");
-    QTest::newRow("no argument") << QStringList() << false;
-    QTest::newRow("folder") << QStringList{"<root>"} << true;
-    QTest::newRow("second argument ignored") << QStringList{"<root>", "/"} << true;
-    QTest::newRow("file") << QStringList{"<root>/file.txt"} << false;
-    QTest::newRow("missing") << QStringList{"<root>/nothing"} << false;
-    QTest::newRow("empty") << QStringList{""} << false;
+    QTest::addColumn<bool>("showsRoot"); // else the home folder
+    QTest::newRow("no argument") << QStringList() << false << false;
+    QTest::newRow("folder") << QStringList{"<root>"} << true << true;
+    QTest::newRow("second argument ignored") << QStringList{"<root>", "/"} << true << true;
+    QTest::newRow("file: its folder") << QStringList{"<root>/file.txt"} << true << true;
+    QTest::newRow("missing: the folder above") << QStringList{"<root>/nothing"} << false << true;
+    QTest::newRow("empty") << QStringList{""} << false << false;
 }
 
 void TestMainWindow::formCreate()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, rootedAtFolder);
+    QFETCH(bool, showsRoot);
     arguments.replaceInStrings(QStringLiteral("<root>"), m_dir->path());
     createUnsettledWindow(arguments);
 
     auto *tree = child<TShellTreeView>("folderTree");
     QCOMPARE(tree->IsRootedAtFolder(), rootedAtFolder);
-    const QString expected = rootedAtFolder ? m_dir->path() : QDir::homePath();
+    const QString expected = showsRoot ? m_dir->path() : QDir::homePath();
     if (rootedAtFolder) {
         QCOMPARE(tree->TopFolders(), QStringList{m_dir->path()});
     } else {
@@ -762,7 +764,7 @@ void TestMainWindow::aboutBox()
     createWindow({m_dir->path()});
     action("actIncludeAllDepth")->trigger();
     QVERIFY(m_fileList->IsScanning());
-    QString caption;
+    QString caption, version, date;
     QStringList links;
     bool walkStopped = false;
     QTimer::singleShot(0, this, [&] {
@@ -770,6 +772,8 @@ void TestMainWindow::aboutBox()
         QVERIFY(box);
         walkStopped = !m_fileList->IsScanning();
         caption = box->windowTitle();
+        version = box->findChild<QLabel *>(QStringLiteral("versionLabel"))->text();
+        date = box->findChild<QLabel *>(QStringLiteral("buildDateLabel"))->text();
         for (const char *name : {"makerLink", "productLink"}) {
             auto *label = box->findChild<QLabel *>(QString::fromLatin1(name));
             QVERIFY(label);
@@ -785,6 +789,11 @@ void TestMainWindow::aboutBox()
     QVERIFY(walkStopped);
     QVERIFY(!m_fileList->IsScanning()); // closing the box does not start it again
     QCOMPARE(caption, QStringLiteral("製品情報"));
+    // The project's version, not a fixed text; the date as "2007/4/1" is written.
+    QCOMPARE(version, QStringLiteral("Ver." DORN_PROJECT_VERSION));
+    const QDate built = QDate::fromString(date, QStringLiteral("yyyy/M/d"));
+    QVERIFY2(built.isValid() && built.year() >= 2024, qPrintable(date));
+    QVERIFY(!date.contains(QLatin1String("/0")));
     QCOMPARE(links.size(), 2);
     QVERIFY(links.at(1).contains(QStringLiteral("製品ホームページへ")));
     QCOMPARE(desktop->Urls.size(), 2);
