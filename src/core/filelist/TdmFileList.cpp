@@ -70,6 +70,7 @@ TdmFileList::TdmFileList(QObject *parent)
       FSource(new TFileListModel(FFiles, this)),
       FContext(std::make_unique<QorExplorerContext>()),
       FSearchResult(std::make_unique<QorSearchResult>()),
+      FListing(std::make_unique<TFolderListing>()),
       FScanTimer(new QTimer(this)),
       FIdleTurn(new QTimer(this))
 {
@@ -301,7 +302,8 @@ void TdmFileList::ListFolder(const QByteArray &Folder, const QString &Root, int 
     std::vector<SubFolder> subFolders;
 
     // One read of the folder: file rows as they come, folders after them in the same order.
-    TFolderListing listing(Folder);
+    TFolderListing &listing = *FListing;
+    listing.open(Folder);
     TFolderEntry entry;
     while (listing.next(entry)) {
         if (entry.Type == TFolderEntry::Folder) {
@@ -333,6 +335,7 @@ void TdmFileList::ListFolder(const QByteArray &Folder, const QString &Root, int 
         AppendRow(rowFolder(), row, entry.Name, MaxFolderIndex, MaxFieldIndex);
         ++FoundCount;
     }
+    listing.close();
 
     const QByteArray prefix = withTrailingSlash(Folder);
     for (const SubFolder &sub : subFolders) {

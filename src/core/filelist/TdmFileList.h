@@ -15,6 +15,7 @@
 
 class QTimer;
 class TFileListModel;
+class TFolderListing;
 
 // The file list and the folder walk that fills it.
 //
@@ -83,6 +84,7 @@ private:
     qsizetype QueueIndex = 0;
     QString FCurrentScanFolder;
 
+    std::unique_ptr<TFolderListing> FListing; // one buffer for every folder of a walk
     QTimer *FScanTimer = nullptr;
     QTimer *FIdleTurn = nullptr; // fires once per turn of the event loop while folders wait
 
