@@ -1,6 +1,7 @@
 #include "TListWriter.h"
 
 #include "filelist/TFileTable.h"
+#include "filelist/TRowTextWriter.h"
 
 #include <QByteArray>
 
@@ -61,7 +62,8 @@ bool TListWriter::Write(const TFileTable &table, std::FILE *out)
 
     // Rows come folder by folder: the texts that derive from the folder are made once.
     // Every other text derives from the folder's path and the row's name, so a row whose
-    // folder and name need no escape has nothing to escape.
+    // folder and name need no escape has nothing to escape, and goes out in one piece.
+    TRowTextWriter rowWriter(table);
     quint32 cachedFolder = 0;
     bool folderNeedsEscape = false;
     QByteArray folderTexts[TFileTable::ColumnCount];
@@ -71,27 +73,30 @@ bool TListWriter::Write(const TFileTable &table, std::FILE *out)
         if (!cached) {
             cachedFolder = folder;
             folderNeedsEscape = anyNeedsEscape(table.folder(int(folder)).ExactPath);
-        }
-        const bool rowNeedsEscape = folderNeedsEscape || anyNeedsEscape(table.name(row));
-        for (int column = 0; column < TFileTable::ColumnCount; ++column) {
-            if (column > 0)
-                buffer.append('\t');
-            if (!TFileTable::derivesFromFolder(column)) {
-                const qsizetype from = buffer.size();
-                table.appendText(row, column, buffer);
-                if (rowNeedsEscape)
-                    escapeFrom(buffer, from);
-                continue;
-            }
-            QByteArray &text = folderTexts[column];
-            if (!cached) {
+            for (QByteArray &text : folderTexts)
                 text.clear();
-                table.appendText(row, column, text);
-                escapeFrom(text, 0);
-            }
-            buffer.append(text);
         }
-        buffer.append('\n');
+        if (!folderNeedsEscape && !anyNeedsEscape(table.name(row))) {
+            rowWriter.appendRow(row, buffer);
+        } else {
+            for (int column = 0; column < TFileTable::ColumnCount; ++column) {
+                if (column > 0)
+                    buffer.append('\t');
+                if (!TFileTable::derivesFromFolder(column)) {
+                    const qsizetype from = buffer.size();
+                    table.appendText(row, column, buffer);
+                    escapeFrom(buffer, from);
+                    continue;
+                }
+                QByteArray &text = folderTexts[column];
+                if (text.isEmpty()) {
+                    table.appendText(row, column, text);
+                    escapeFrom(text, 0);
+                }
+                buffer.append(text);
+            }
+            buffer.append('\n');
+        }
         if (buffer.size() > (1 << 20) - 4096 && !flush())
             return false;
     }
