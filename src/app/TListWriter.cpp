@@ -16,7 +16,11 @@ bool needsEscape(char c)
 
 bool anyNeedsEscape(QByteArrayView text)
 {
-    return std::any_of(text.begin(), text.end(), needsEscape);
+    // Branch-free, so that the compiler checks many bytes at a time.
+    bool any = false;
+    for (const char c : text)
+        any |= needsEscape(c);
+    return any;
 }
 
 // Escapes the bytes of `line` from `from` on, in place.

@@ -97,18 +97,10 @@ int main(int argc, char *argv[])
     context->SetIncludeFiles(!parser.isSet(foldersOnlyOption));
     context->SetIncludeFolders(!parser.isSet(filesOnlyOption));
 
-    bool finished = false;
-    fileList.SetOnScanFinished([&](TdmFileList *sender) {
-        sender->StopScan();
-        finished = true;
-        app.quit();
-    });
-
     QElapsedTimer walkTimer;
     walkTimer.start();
     fileList.StartScan();
-    if (!finished)
-        app.exec();
+    fileList.ScanToEnd();
     const qint64 walkMs = walkTimer.elapsed();
 
     const TFileTable &table = fileList.cdsFiles();

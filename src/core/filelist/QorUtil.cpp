@@ -1,5 +1,7 @@
 #include "QorUtil.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 
 TLocalDateTime FileTimeToLocalDateTime(qint64 SecondsSinceEpoch)
@@ -115,5 +117,20 @@ TLocalDateTime TLocalTimeCache::convert(qint64 SecondsSinceEpoch)
 
 char *TLocalTimeCache::writeText(qint64 SecondsSinceEpoch, char *out)
 {
-    return writeDateTime(convert(SecondsSinceEpoch), out);
+    const qint64 t = SecondsSinceEpoch;
+    if (t < m_minuteFrom || t >= m_minuteTo) {
+        const TLocalDateTime dt = convert(t);
+        m_minuteLength = int(writeDateTime(dt, m_minuteText) - m_minuteText);
+        const Day &day = m_days[size_t(floorDiv(t, SecondsPerDay)) % m_days.size()];
+        if (day.Uniform && day.Number == floorDiv(t, SecondsPerDay)) {
+            // The minute, within the day whose offset is known to hold.
+            const qint64 dayStart = day.Number * SecondsPerDay;
+            m_minuteFrom = std::max(t - dt.Second, dayStart);
+            m_minuteTo = std::min(t - dt.Second + 60, dayStart + SecondsPerDay);
+        } else {
+            m_minuteFrom = m_minuteTo = 0;
+        }
+    }
+    std::memcpy(out, m_minuteText, size_t(m_minuteLength));
+    return out + m_minuteLength;
 }

@@ -45,4 +45,10 @@ private:
         bool Uniform = false;    // whether the offset holds for the whole day
     };
     std::array<Day, 1024> m_days; // by day number, the latest day of each slot
+    // The stamps [From, To) that show the same minute, and its text: files of one folder
+    // were often written within a minute.
+    qint64 m_minuteFrom = 0;
+    qint64 m_minuteTo = 0;
+    char m_minuteText[16];
+    int m_minuteLength = 0;
 };

@@ -127,7 +127,8 @@ void TdmFileList::AppendRow(int folderIndex, TFileTable::Row row, QByteArrayView
     row.FolderIndex = quint32(folderIndex);
     const QByteArrayView fieldText = (row.Flags & TFileTable::FlagWalkFolder) ? name : baseOf(name);
     MaxFolderIndex = std::max(MaxFolderIndex, FFiles.folder(folderIndex).MaxLevelIndex);
-    MaxFieldIndex = std::max(MaxFieldIndex, NameSplit::maxPartIndex(fieldText, NameSplit::Kind::Name));
+    if (MaxFieldIndex < NameSplit::NameLimit - 1) // past that no name can raise it
+        MaxFieldIndex = std::max(MaxFieldIndex, NameSplit::maxPartIndex(fieldText, NameSplit::Kind::Name));
     FFiles.appendRow(row, name);
     FSource->TableAppended();
 }
@@ -248,6 +249,15 @@ void TdmFileList::ScanTimerTimer()
 {
     FScanTimer->stop();
     ScanStep();
+}
+
+void TdmFileList::ScanToEnd()
+{
+    FIdleTurn->stop();
+    while (IsScanning())
+        ScanStep();
+    FScanTimer->stop();
+    ScanStep(); // finds no folder and reports the walk finished
 }
 
 void TdmFileList::ScanStep()

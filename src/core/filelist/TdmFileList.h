@@ -56,6 +56,9 @@ public:
     void StopScan();
     void ScanOnIdle();
     void ScanTimerTimer();
+    // Runs the walk started by StartScan() to its end now, step after step as the event
+    // loop would, without waiting for it: for a program with no window to keep alive.
+    void ScanToEnd();
     const QString &CurrentScanFolder() const { return FCurrentScanFolder; }
     // Whether folders wait to be listed.
     bool IsScanning() const { return QueueIndex < FolderQueue.size(); }

@@ -125,9 +125,15 @@ void appendLower(QByteArrayView text, QByteArray &out)
         std::transform(text.begin(), text.end(), out.begin() + at, asciiLower);
         return;
     }
-    const qsizetype at = out.size();
-    out.resize(at + 3 * text.size());
-    out.truncate(writeLower(text, out.data() + at) - out.constData());
+    // Through a scratch buffer, so that `out` keeps no spare room for what lower case
+    // might have taken.
+    if (text.size() <= 1024) {
+        char scratch[3 * 1024];
+        out.append(scratch, writeLower(text, scratch) - scratch);
+        return;
+    }
+    QByteArray scratch(3 * text.size(), Qt::Uninitialized);
+    out.append(scratch.constData(), writeLower(text, scratch.data()) - scratch.constData());
 }
 
 QByteArray lower(QByteArrayView text)

@@ -314,22 +314,29 @@ void TestFileList::localTimeCacheAgreesWithTheSystem()
     auto disagreement = [&](qint64 t) {
         const TLocalDateTime a = cache.convert(t);
         const TLocalDateTime b = FileTimeToLocalDateTime(t);
+        char text[16];
+        const QByteArray cachedText(text, cache.writeText(t, text) - text);
+        QByteArray systemText;
+        AppendDateTimeText(t, systemText);
         if (a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour
-            && a.Minute == b.Minute && a.Second == b.Second)
+            && a.Minute == b.Minute && a.Second == b.Second && cachedText == systemText)
             return QString();
-        return QStringLiteral("%1 at %2: %3-%4-%5 %6:%7:%8, the system says %9-%10-%11 %12:%13:%14")
+        return QStringLiteral("%1 at %2 (%15, the system says %16): %3-%4-%5 %6:%7:%8, the system says %9-%10-%11 %12:%13:%14")
             .arg(QString::fromLatin1(zone)).arg(t)
             .arg(a.Year).arg(a.Month).arg(a.Day).arg(a.Hour).arg(a.Minute).arg(a.Second)
-            .arg(b.Year).arg(b.Month).arg(b.Day).arg(b.Hour).arg(b.Minute).arg(b.Second);
+            .arg(b.Year).arg(b.Month).arg(b.Day).arg(b.Hour).arg(b.Minute).arg(b.Second)
+            .arg(QString::fromLatin1(cachedText), QString::fromLatin1(systemText));
     };
-    // Every seven minutes and a few seconds over two years with changes of summer time
-    // and a skipped day, then stamps of local mean time, before 1970 and far ahead.
+    // Stamps of local mean time, before 1970 and far ahead, then every seventeen minutes and
+    // a few seconds over two years with changes of summer time and a skipped day.
     std::vector<qint64> stamps = {qint64(-2500000000), qint64(-1), qint64(0), qint64(78796799),
                                   qint64(253402300799), qint64(4102444800) + 12345, qint64(300000000000),
                                   qint64(-70000000000)};
     const qint64 from = QDateTime(QDate(2011, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-    for (qint64 t = from; t < from + 2 * 366 * 86400; t += 7 * 60 + 13)
-        stamps.push_back(t);
+    for (qint64 t = from; t < from + 2 * 366 * 86400; t += 17 * 60 + 13) {
+        for (const qint64 later : {0, 20, 50}) // within a minute and over its end
+            stamps.push_back(t + later);
+    }
     for (const qint64 t : stamps) {
         const QString difference = disagreement(t);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
