@@ -131,6 +131,10 @@ char *TLocalTimeCache::writeText(qint64 SecondsSinceEpoch, char *out)
             m_minuteFrom = m_minuteTo = 0;
         }
     }
+    if (m_minuteLength == sizeof m_minuteText) { // always but outside years 0-9999
+        std::memcpy(out, m_minuteText, sizeof m_minuteText);
+        return out + sizeof m_minuteText;
+    }
     std::memcpy(out, m_minuteText, size_t(m_minuteLength));
     return out + m_minuteLength;
 }
