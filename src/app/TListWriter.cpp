@@ -1,13 +1,10 @@
 #include "TListWriter.h"
 
 #include "filelist/TFileTable.h"
-#include "filelist/TRowTextWriter.h"
-
-#include <QByteArray>
-
-#include <algorithm>
 
 namespace {
+
+constexpr qsizetype BufferSize = 1 << 20;
 
 bool needsEscape(char c)
 {
@@ -47,62 +44,85 @@ void escapeFrom(QByteArray &line, qsizetype from)
 
 } // namespace
 
-bool TListWriter::Write(const TFileTable &table, std::FILE *out)
+TListWriter::TListWriter(const TFileTable &table, std::FILE *out)
+    : m_table(table), m_out(out), m_rowWriter(table)
 {
-    QByteArray buffer;
-    buffer.reserve(1 << 20);
-    auto flush = [&] {
-        const bool ok = std::fwrite(buffer.constData(), 1, buffer.size(), out) == size_t(buffer.size());
-        buffer.clear();
-        return ok;
-    };
+    m_buffer.reserve(BufferSize + 64 * 1024);
+}
 
+bool TListWriter::flush()
+{
+    if (!m_failed && !m_buffer.isEmpty())
+        m_failed = std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_out) != size_t(m_buffer.size());
+    m_buffer.clear();
+    return !m_failed;
+}
+
+bool TListWriter::WriteHeader()
+{
     for (int column = 0; column < TFileTable::ColumnCount; ++column) {
         if (column > 0)
-            buffer.append('\t');
-        buffer.append(TFileTable::columnName(column).toLatin1());
+            m_buffer.append('\t');
+        m_buffer.append(TFileTable::columnName(column).toLatin1());
     }
-    buffer.append('\n');
+    m_buffer.append('\n');
+    return !m_failed;
+}
 
+void TListWriter::writeEscapedRow(int row)
+{
+    for (int column = 0; column < TFileTable::ColumnCount; ++column) {
+        if (column > 0)
+            m_buffer.append('\t');
+        if (!TFileTable::derivesFromFolder(column)) {
+            const qsizetype from = m_buffer.size();
+            m_table.appendText(row, column, m_buffer);
+            escapeFrom(m_buffer, from);
+            continue;
+        }
+        QByteArray &text = m_folderTexts[column];
+        if (text.isEmpty()) {
+            m_table.appendText(row, column, text);
+            escapeFrom(text, 0);
+        }
+        m_buffer.append(text);
+    }
+    m_buffer.append('\n');
+}
+
+bool TListWriter::WriteNewRows()
+{
     // Rows come folder by folder: the texts that derive from the folder are made once.
     // Every other text derives from the folder's path and the row's name, so a row whose
     // folder and name need no escape has nothing to escape, and goes out in one piece.
-    TRowTextWriter rowWriter(table);
-    quint32 cachedFolder = 0;
-    bool folderNeedsEscape = false;
-    QByteArray folderTexts[TFileTable::ColumnCount];
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const quint32 folder = table.row(row).FolderIndex;
-        const bool cached = row > 0 && folder == cachedFolder;
-        if (!cached) {
-            cachedFolder = folder;
-            folderNeedsEscape = anyNeedsEscape(table.folder(int(folder)).ExactPath);
-            for (QByteArray &text : folderTexts)
+    for (; m_written < m_table.rowCount(); ++m_written) {
+        const int row = m_written;
+        const quint32 folder = m_table.row(row).FolderIndex;
+        if (qint64(folder) != m_folder) {
+            m_folder = folder;
+            m_folderNeedsEscape = anyNeedsEscape(m_table.folder(int(folder)).ExactPath);
+            for (QByteArray &text : m_folderTexts)
                 text.clear();
         }
-        if (!folderNeedsEscape && !anyNeedsEscape(table.name(row))) {
-            rowWriter.appendRow(row, buffer);
-        } else {
-            for (int column = 0; column < TFileTable::ColumnCount; ++column) {
-                if (column > 0)
-                    buffer.append('\t');
-                if (!TFileTable::derivesFromFolder(column)) {
-                    const qsizetype from = buffer.size();
-                    table.appendText(row, column, buffer);
-                    escapeFrom(buffer, from);
-                    continue;
-                }
-                QByteArray &text = folderTexts[column];
-                if (text.isEmpty()) {
-                    table.appendText(row, column, text);
-                    escapeFrom(text, 0);
-                }
-                buffer.append(text);
-            }
-            buffer.append('\n');
-        }
-        if (buffer.size() > (1 << 20) - 4096 && !flush())
+        if (!m_folderNeedsEscape && !anyNeedsEscape(m_table.name(row)))
+            m_rowWriter.appendRow(row, m_buffer);
+        else
+            writeEscapedRow(row);
+        if (m_buffer.size() >= BufferSize && !flush())
             return false;
     }
-    return flush() && std::fflush(out) == 0;
+    return !m_failed;
+}
+
+bool TListWriter::Finish()
+{
+    return flush() && std::fflush(m_out) == 0;
+}
+
+bool TListWriter::Write(const TFileTable &table, std::FILE *out)
+{
+    TListWriter writer(table, out);
+    writer.WriteHeader();
+    writer.WriteNewRows();
+    return writer.Finish();
 }

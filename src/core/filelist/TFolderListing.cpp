@@ -37,12 +37,28 @@ TFolderListing::TFolderListing(const QByteArray &folder) : TFolderListing()
 TFolderListing::~TFolderListing()
 {
     close();
+    if (m_parentFd >= 0)
+        ::close(m_parentFd);
 }
 
 bool TFolderListing::open(const QByteArray &folder)
 {
     close();
-    m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    constexpr int Flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash <= 0 || slash == folder.size() - 1) { // "/", "name", or a path that ends in "/"
+        m_fd = ::open(folder.constData(), Flags);
+        return m_fd >= 0;
+    }
+    const QByteArrayView parent(folder.constData(), slash);
+    if (m_parentFd < 0 || parent != m_parent) {
+        if (m_parentFd >= 0)
+            ::close(m_parentFd);
+        m_parent = parent.toByteArray();
+        m_parentFd = ::open(m_parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    m_fd = m_parentFd >= 0 ? ::openat(m_parentFd, folder.constData() + slash + 1, Flags)
+                           : ::open(folder.constData(), Flags);
     return m_fd >= 0;
 }
 

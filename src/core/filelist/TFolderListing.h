@@ -37,7 +37,9 @@ public:
     TFolderListing &operator=(const TFolderListing &) = delete;
 
     // Closes the folder listed before. False when the folder could not be opened (gone,
-    // unreadable, not a folder).
+    // unreadable, not a folder). A folder beside the one listed before is opened from
+    // their common parent, which the listing keeps open: a walk lists sisters one after
+    // the other, and the system then looks up one name instead of the whole path.
     bool open(const QByteArray &folder);
     void close();
     bool isOpen() const { return m_fd >= 0; }
@@ -51,6 +53,8 @@ public:
 
 private:
     int m_fd = -1;
+    int m_parentFd = -1;
+    QByteArray m_parent; // the path of m_parentFd
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_filled = 0; // bytes of entries in the buffer
     qsizetype m_at = 0;     // the next entry's offset

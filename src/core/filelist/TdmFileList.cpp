@@ -209,6 +209,26 @@ QByteArray TdmFileList::NextQueuedFolder()
     return QueueIndex < FolderQueue.size() ? FolderQueue.at(QueueIndex++) : QByteArray();
 }
 
+TWalkFilter TdmFileList::WalkFilter() const
+{
+    return {FContext->Keyword().toUtf8(), FContext->IncludeFiles(), FContext->IncludeFolders()};
+}
+
+int TdmFileList::RootLevel() const
+{
+    return levelOf(QFile::encodeName(FContext->RootFolder()));
+}
+
+void TdmFileList::StartReader()
+{
+    FReaderStarted = true;
+    // Not for a walk whose next folders all lie below its depth.
+    if (!IsScanning() || levelOf(FolderQueue.at(QueueIndex)) - RootLevel() >= FContext->Depth())
+        return;
+    FReader.start(std::vector<QByteArray>(FolderQueue.cbegin() + QueueIndex, FolderQueue.cend()),
+                  RootLevel(), FContext->Depth(), WalkFilter());
+}
+
 void TdmFileList::StartScan()
 {
     FSearchResult->SetScannedFolderCount(0);
@@ -217,6 +237,8 @@ void TdmFileList::StartScan()
     FSearchResult->SetMaxFieldIndex(-1);
     if (FOnScanStarted)
         FOnScanStarted(this);
+    FReader.stop();
+    FReaderStarted = false;
     ClearList();
     ResetQueue();
     QueueFolder(QFile::encodeName(FContext->RootFolder()));
@@ -229,6 +251,7 @@ void TdmFileList::StopScan()
     // The index stays: the timer armed by the last step runs one more step, which finds
     // nothing and reports the walk finished.
     FolderQueue.clear();
+    FReader.stop();
 }
 
 void TdmFileList::ScanOnIdle()
@@ -284,6 +307,8 @@ void TdmFileList::ScanStep()
         FSearchResult->SetMaxFieldIndex(maxFieldIndex);
         FSearchResult->SetScannedFolderCount(scannedFolderCount);
         FSearchResult->SetFoundCount(foundCount);
+        if (!FReaderStarted)
+            StartReader();
         if (FOnScanProgress)
             FOnScanProgress(this);
     }
@@ -293,9 +318,16 @@ void TdmFileList::ScanStep()
 void TdmFileList::ListFolder(const QByteArray &Folder, const QString &Root, int &MaxFolderIndex,
                              int &MaxFieldIndex, int &FoundCount)
 {
-    const bool includeFiles = FContext->IncludeFiles();
-    const bool includeFolders = FContext->IncludeFolders();
-    const QByteArray keyword = FContext->Keyword().toUtf8();
+    const TWalkFilter filter = WalkFilter();
+    bool read = false;
+    if (FReader.isRunning()) {
+        if (FReader.readsFor(RootLevel(), FContext->Depth(), filter))
+            read = FReader.take(Folder, FContent);
+        else
+            FReader.stop(); // the walk's settings changed on the way
+    }
+    if (!read)
+        ReadFolderContent(*FListing, Folder, filter, FContent);
 
     int folderIndex = -1; // made with the folder's first row
     auto rowFolder = [&] {
@@ -304,60 +336,34 @@ void TdmFileList::ListFolder(const QByteArray &Folder, const QString &Root, int 
         return folderIndex;
     };
 
-    struct SubFolder
-    {
-        QByteArray Name;
-        bool IsLink;
-    };
-    std::vector<SubFolder> subFolders;
-
-    // One read of the folder: file rows as they come, folders after them in the same order.
-    TFolderListing &listing = *FListing;
-    listing.open(Folder);
-    TFolderEntry entry;
-    while (listing.next(entry)) {
-        if (entry.Type == TFolderEntry::Folder) {
-            subFolders.push_back({entry.Name.toByteArray(), false});
-            continue;
-        }
-        const bool matches = Utf8Text::lowerContains(entry.Name, keyword);
-        if (entry.Type == TFolderEntry::File && !(includeFiles && matches))
-            continue;
-        // A link to a folder can only give a row, never an entry into it.
-        if (entry.IsLink && !(matches && (includeFiles || includeFolders)))
-            continue;
-        if (!listing.resolve(entry))
-            continue;
-        if (entry.Type == TFolderEntry::Folder) {
-            subFolders.push_back({entry.Name.toByteArray(), entry.IsLink});
-            continue;
-        }
-        if (!includeFiles || !matches)
-            continue;
+    // File rows in listing order, then folders in theirs.
+    for (const TFolderContent::File &file : FContent.Files) {
         TFileTable::Row row;
         row.Flags = TFileTable::FlagHasSize | TFileTable::FlagHasUpdate;
-        row.Size = entry.Size;
-        row.UpdateTime = entry.UpdateTime;
-        if (entry.HasCreateTime) {
+        row.Size = file.Size;
+        row.UpdateTime = file.UpdateTime;
+        if (file.HasCreateTime) {
             row.Flags |= TFileTable::FlagHasCreate;
-            row.CreateTime = entry.CreateTime;
+            row.CreateTime = file.CreateTime;
         }
-        AppendRow(rowFolder(), row, entry.Name, MaxFolderIndex, MaxFieldIndex);
+        AppendRow(rowFolder(), row, FContent.name(file.Name, file.NameLength), MaxFolderIndex, MaxFieldIndex);
         ++FoundCount;
     }
-    listing.close();
 
     const QByteArray prefix = withTrailingSlash(Folder);
-    for (const SubFolder &sub : subFolders) {
-        if (includeFolders && Utf8Text::lowerContains(sub.Name, keyword)) {
+    for (const TFolderContent::SubFolder &sub : FContent.SubFolders) {
+        const QByteArrayView name = FContent.name(sub.Name, sub.NameLength);
+        if (sub.GivesRow) {
             TFileTable::Row row;
             row.Flags = TFileTable::FlagIsFolder | TFileTable::FlagWalkFolder
                         | TFileTable::FlagHasSize;
             row.Size = -1;
-            AppendRow(rowFolder(), row, sub.Name, MaxFolderIndex, MaxFieldIndex);
+            AppendRow(rowFolder(), row, name, MaxFolderIndex, MaxFieldIndex);
             ++FoundCount;
         }
-        if (!sub.IsLink) // a walk never loops and never leaves its tree through a link
-            QueueFolder(prefix + sub.Name);
+        if (!sub.IsLink) { // a walk never loops and never leaves its tree through a link
+            QByteArray path = prefix;
+            QueueFolder(path.append(name));
+        }
     }
 }

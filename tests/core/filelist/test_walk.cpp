@@ -80,6 +80,7 @@ private Q_SLOTS:
     void countersAndNotifications();
     void stopKeepsRowsAndFinishesOnTheTimer();
     void newStartDuringAWalk();
+    void settingsChangedDuringAWalkApplyFromTheNextFolder();
     void emptyRootFinishesAtOnce();
     void linksAreListedButNeverEntered();
     void largeSparseFile();
@@ -238,6 +239,19 @@ void TestWalk::newStartDuringAWalk()
              QStringList({"x/Rep1.txt", "x/y", "x/y/deep.txt", "x/y/z", "x/y/z/deeper.txt"}));
     QCOMPARE(list.SearchResult()->ScannedFolderCount(), 3);
     QCOMPARE(list.SearchResult()->FoundCount(), 5);
+}
+
+void TestWalk::settingsChangedDuringAWalkApplyFromTheNextFolder()
+{
+    TdmFileList list;
+    list.Context()->SetRootFolder(m_root);
+    list.Context()->SetDepth(1000);
+    bool finished = false;
+    list.SetOnScanFinished([&](TdmFileList *) { finished = true; });
+    list.StartScan(); // lists the start folder at once; the next ones are read ahead
+    list.Context()->SetKeyword("rep");
+    QTRY_VERIFY_WITH_TIMEOUT(finished, kSlowMachineWait);
+    QCOMPARE(sorted(relativePaths(list, m_root)), QStringList({"Reports", "a.txt", "b.doc", "x", "x/Rep1.txt"}));
 }
 
 void TestWalk::emptyRootFinishesAtOnce()
