@@ -2,11 +2,9 @@
 
 #include "filelist/TFileTable.h"
 
-#include <QByteArray>
-
-#include <algorithm>
-
 namespace {
+
+constexpr qsizetype BufferSize = 1 << 20;
 
 bool needsEscape(char c)
 {
@@ -15,7 +13,11 @@ bool needsEscape(char c)
 
 bool anyNeedsEscape(QByteArrayView text)
 {
-    return std::any_of(text.begin(), text.end(), needsEscape);
+    // Branch-free, so that the compiler checks many bytes at a time.
+    bool any = false;
+    for (const char c : text)
+        any |= needsEscape(c);
+    return any;
 }
 
 // Escapes the bytes of `line` from `from` on, in place.
@@ -42,58 +44,85 @@ void escapeFrom(QByteArray &line, qsizetype from)
 
 } // namespace
 
-bool TListWriter::Write(const TFileTable &table, std::FILE *out)
+TListWriter::TListWriter(const TFileTable &table, std::FILE *out)
+    : m_table(table), m_out(out), m_rowWriter(table)
 {
-    QByteArray buffer;
-    buffer.reserve(1 << 20);
-    auto flush = [&] {
-        const bool ok = std::fwrite(buffer.constData(), 1, buffer.size(), out) == size_t(buffer.size());
-        buffer.clear();
-        return ok;
-    };
+    m_buffer.reserve(BufferSize + 64 * 1024);
+}
 
+bool TListWriter::flush()
+{
+    if (!m_failed && !m_buffer.isEmpty())
+        m_failed = std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_out) != size_t(m_buffer.size());
+    m_buffer.clear();
+    return !m_failed;
+}
+
+bool TListWriter::WriteHeader()
+{
     for (int column = 0; column < TFileTable::ColumnCount; ++column) {
         if (column > 0)
-            buffer.append('\t');
-        buffer.append(TFileTable::columnName(column).toLatin1());
+            m_buffer.append('\t');
+        m_buffer.append(TFileTable::columnName(column).toLatin1());
     }
-    buffer.append('\n');
+    m_buffer.append('\n');
+    return !m_failed;
+}
 
+void TListWriter::writeEscapedRow(int row)
+{
+    for (int column = 0; column < TFileTable::ColumnCount; ++column) {
+        if (column > 0)
+            m_buffer.append('\t');
+        if (!TFileTable::derivesFromFolder(column)) {
+            const qsizetype from = m_buffer.size();
+            m_table.appendText(row, column, m_buffer);
+            escapeFrom(m_buffer, from);
+            continue;
+        }
+        QByteArray &text = m_folderTexts[column];
+        if (text.isEmpty()) {
+            m_table.appendText(row, column, text);
+            escapeFrom(text, 0);
+        }
+        m_buffer.append(text);
+    }
+    m_buffer.append('\n');
+}
+
+bool TListWriter::WriteNewRows()
+{
     // Rows come folder by folder: the texts that derive from the folder are made once.
     // Every other text derives from the folder's path and the row's name, so a row whose
-    // folder and name need no escape has nothing to escape.
-    quint32 cachedFolder = 0;
-    bool folderNeedsEscape = false;
-    QByteArray folderTexts[TFileTable::ColumnCount];
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const quint32 folder = table.row(row).FolderIndex;
-        const bool cached = row > 0 && folder == cachedFolder;
-        if (!cached) {
-            cachedFolder = folder;
-            folderNeedsEscape = anyNeedsEscape(table.folder(int(folder)).ExactPath);
-        }
-        const bool rowNeedsEscape = folderNeedsEscape || anyNeedsEscape(table.name(row));
-        for (int column = 0; column < TFileTable::ColumnCount; ++column) {
-            if (column > 0)
-                buffer.append('\t');
-            if (!TFileTable::derivesFromFolder(column)) {
-                const qsizetype from = buffer.size();
-                table.appendText(row, column, buffer);
-                if (rowNeedsEscape)
-                    escapeFrom(buffer, from);
-                continue;
-            }
-            QByteArray &text = folderTexts[column];
-            if (!cached) {
+    // folder and name need no escape has nothing to escape, and goes out in one piece.
+    for (; m_written < m_table.rowCount(); ++m_written) {
+        const int row = m_written;
+        const quint32 folder = m_table.row(row).FolderIndex;
+        if (qint64(folder) != m_folder) {
+            m_folder = folder;
+            m_folderNeedsEscape = anyNeedsEscape(m_table.folder(int(folder)).ExactPath);
+            for (QByteArray &text : m_folderTexts)
                 text.clear();
-                table.appendText(row, column, text);
-                escapeFrom(text, 0);
-            }
-            buffer.append(text);
         }
-        buffer.append('\n');
-        if (buffer.size() > (1 << 20) - 4096 && !flush())
+        if (!m_folderNeedsEscape && !anyNeedsEscape(m_table.name(row)))
+            m_rowWriter.appendRow(row, m_buffer);
+        else
+            writeEscapedRow(row);
+        if (m_buffer.size() >= BufferSize && !flush())
             return false;
     }
-    return flush() && std::fflush(out) == 0;
+    return !m_failed;
+}
+
+bool TListWriter::Finish()
+{
+    return flush() && std::fflush(m_out) == 0;
+}
+
+bool TListWriter::Write(const TFileTable &table, std::FILE *out)
+{
+    TListWriter writer(table, out);
+    writer.WriteHeader();
+    writer.WriteNewRows();
+    return writer.Finish();
 }

@@ -110,22 +110,22 @@ int main(int argc, char *argv[])
     context->SetIncludeFiles(!parser.isSet(foldersOnlyOption));
     context->SetIncludeFolders(!parser.isSet(filesOnlyOption));
 
-    bool finished = false;
-    fileList.SetOnScanFinished([&](TdmFileList *sender) {
-        sender->StopScan();
-        finished = true;
-        app.quit();
-    });
+    // The text goes out while the walk runs: each step's rows after the step.
+    const TFileTable &table = fileList.cdsFiles();
+    const bool toXls = parser.isSet(xlsOption);
+    TListWriter writer(table, stdout);
+    if (!toXls) {
+        writer.WriteHeader();
+        fileList.SetOnScanProgress([&writer](TdmFileList *) { writer.WriteNewRows(); });
+    }
 
     QElapsedTimer walkTimer;
     walkTimer.start();
     fileList.StartScan();
-    if (!finished)
-        app.exec();
+    fileList.ScanToEnd();
     const qint64 walkMs = walkTimer.elapsed();
 
-    const TFileTable &table = fileList.cdsFiles();
-    if (parser.isSet(xlsOption)) {
+    if (toXls) {
         QStringList header;
         for (int column = 0; column < TFileTable::ColumnCount; ++column)
             header.append(TFileTable::columnName(column));
@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
         } catch (const ERk3Exception &error) {
             return fail(error.Message());
         }
-    } else if (!TListWriter::Write(table, stdout)) {
+    } else if (!writer.WriteNewRows() || !writer.Finish()) {
         return fail(QStringLiteral("書き込みに失敗しました。"));
     }
 

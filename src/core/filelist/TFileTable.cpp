@@ -4,6 +4,7 @@
 #include "QorUtil.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -79,6 +80,10 @@ qint32 TFileTable::SizeToKB(qint64 size)
 {
     if (size > 0 && size < 1024)
         return 1;
+    // Below 2^53 bytes the quotient in double is exact: integers give the same, faster.
+    constexpr qint64 exactInDouble = qint64(1) << 53;
+    if (size >= 0 && size < exactInDouble)
+        return qint32(std::min(size / 1024, qint64(std::numeric_limits<qint32>::max())));
     const double kb = std::trunc(double(size) / 1024.0);
     // A 32-bit column: sizes of 2 TiB and more show its largest value.
     return kb >= double(std::numeric_limits<qint32>::max()) ? std::numeric_limits<qint32>::max()

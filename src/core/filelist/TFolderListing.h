@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <dirent.h>
+#include <memory>
 
 // One entry of a folder as the walk sees it.
 struct TFolderEntry
@@ -24,16 +24,25 @@ struct TFolderEntry
 // with "."), sockets, FIFOs and device nodes are passed over. Kinds come from the entry
 // itself where the file system gives them, so a folder costs no extra call; links and
 // entries of unknown kind are resolved on request.
+//
+// The entries are read straight from the kernel into a buffer that the listing keeps, so
+// one listing can read folder after folder without allocating.
 class TFolderListing
 {
 public:
+    TFolderListing();
     explicit TFolderListing(const QByteArray &folder);
     ~TFolderListing();
     TFolderListing(const TFolderListing &) = delete;
     TFolderListing &operator=(const TFolderListing &) = delete;
 
-    // False when the folder could not be opened (gone, unreadable, not a folder).
-    bool isOpen() const { return m_dir != nullptr; }
+    // Closes the folder listed before. False when the folder could not be opened (gone,
+    // unreadable, not a folder). A folder beside the one listed before is opened from
+    // their common parent, which the listing keeps open: a walk lists sisters one after
+    // the other, and the system then looks up one name instead of the whole path.
+    bool open(const QByteArray &folder);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
 
     // The next entry; its name is valid until the next call.
     bool next(TFolderEntry &entry);
@@ -43,5 +52,10 @@ public:
     bool resolve(TFolderEntry &entry);
 
 private:
-    DIR *m_dir = nullptr;
+    int m_fd = -1;
+    int m_parentFd = -1;
+    QByteArray m_parent; // the path of m_parentFd
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_filled = 0; // bytes of entries in the buffer
+    qsizetype m_at = 0;     // the next entry's offset
 };

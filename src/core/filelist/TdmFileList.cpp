@@ -73,6 +73,7 @@ TdmFileList::TdmFileList(QObject *parent)
       FSource(new TFileListModel(FFiles, this)),
       FContext(std::make_unique<QorExplorerContext>()),
       FSearchResult(std::make_unique<QorSearchResult>()),
+      FListing(std::make_unique<TFolderListing>()),
       FScanTimer(new QTimer(this)),
       FIdleTurn(new QTimer(this))
 {
@@ -129,7 +130,8 @@ void TdmFileList::AppendRow(int folderIndex, TFileTable::Row row, QByteArrayView
     row.FolderIndex = quint32(folderIndex);
     const QByteArrayView fieldText = (row.Flags & TFileTable::FlagWalkFolder) ? name : baseOf(name);
     MaxFolderIndex = std::max(MaxFolderIndex, FFiles.folder(folderIndex).MaxLevelIndex);
-    MaxFieldIndex = std::max(MaxFieldIndex, NameSplit::maxPartIndex(fieldText, NameSplit::Kind::Name));
+    if (MaxFieldIndex < NameSplit::NameLimit - 1) // past that no name can raise it
+        MaxFieldIndex = std::max(MaxFieldIndex, NameSplit::maxPartIndex(fieldText, NameSplit::Kind::Name));
     FFiles.appendRow(row, name);
     FSource->TableAppended();
 }
@@ -210,6 +212,26 @@ QByteArray TdmFileList::NextQueuedFolder()
     return QueueIndex < FolderQueue.size() ? FolderQueue.at(QueueIndex++) : QByteArray();
 }
 
+TWalkFilter TdmFileList::WalkFilter() const
+{
+    return {FContext->Keyword().toUtf8(), FContext->IncludeFiles(), FContext->IncludeFolders()};
+}
+
+int TdmFileList::RootLevel() const
+{
+    return levelOf(QFile::encodeName(FContext->RootFolder()));
+}
+
+void TdmFileList::StartReader()
+{
+    FReaderStarted = true;
+    // Not for a walk whose next folders all lie below its depth.
+    if (!IsScanning() || levelOf(FolderQueue.at(QueueIndex)) - RootLevel() >= FContext->Depth())
+        return;
+    FReader.start(std::vector<QByteArray>(FolderQueue.cbegin() + QueueIndex, FolderQueue.cend()),
+                  RootLevel(), FContext->Depth(), WalkFilter());
+}
+
 void TdmFileList::StartScan()
 {
     FSearchResult->SetScannedFolderCount(0);
@@ -218,6 +240,8 @@ void TdmFileList::StartScan()
     FSearchResult->SetMaxFieldIndex(-1);
     if (FOnScanStarted)
         FOnScanStarted(this);
+    FReader.stop();
+    FReaderStarted = false;
     ClearList();
     ResetQueue();
     QueueFolder(QFile::encodeName(FContext->RootFolder()));
@@ -230,6 +254,7 @@ void TdmFileList::StopScan()
     // The index stays: the timer armed by the last step runs one more step, which finds
     // nothing and reports the walk finished.
     FolderQueue.clear();
+    FReader.stop();
 }
 
 void TdmFileList::ScanOnIdle()
@@ -261,6 +286,15 @@ void TdmFileList::ScanTimerTimer()
     ScanStep();
 }
 
+void TdmFileList::ScanToEnd()
+{
+    FIdleTurn->stop();
+    while (IsScanning())
+        ScanStep();
+    FScanTimer->stop();
+    ScanStep(); // finds no folder and reports the walk finished
+}
+
 void TdmFileList::ScanStep()
 {
     const QByteArray folder = NextQueuedFolder();
@@ -285,6 +319,8 @@ void TdmFileList::ScanStep()
         FSearchResult->SetMaxFieldIndex(maxFieldIndex);
         FSearchResult->SetScannedFolderCount(scannedFolderCount);
         FSearchResult->SetFoundCount(foundCount);
+        if (!FReaderStarted)
+            StartReader();
         if (FOnScanProgress)
             FOnScanProgress(this);
     }
@@ -294,9 +330,16 @@ void TdmFileList::ScanStep()
 void TdmFileList::ListFolder(const QByteArray &Folder, const QString &Root, int &MaxFolderIndex,
                              int &MaxFieldIndex, int &FoundCount)
 {
-    const bool includeFiles = FContext->IncludeFiles();
-    const bool includeFolders = FContext->IncludeFolders();
-    const QByteArray keyword = FContext->Keyword().toUtf8();
+    const TWalkFilter filter = WalkFilter();
+    bool read = false;
+    if (FReader.isRunning()) {
+        if (FReader.readsFor(RootLevel(), FContext->Depth(), filter))
+            read = FReader.take(Folder, FContent);
+        else
+            FReader.stop(); // the walk's settings changed on the way
+    }
+    if (!read)
+        ReadFolderContent(*FListing, Folder, filter, FContent);
 
     int folderIndex = -1; // made with the folder's first row
     auto rowFolder = [&] {
@@ -305,58 +348,34 @@ void TdmFileList::ListFolder(const QByteArray &Folder, const QString &Root, int 
         return folderIndex;
     };
 
-    struct SubFolder
-    {
-        QByteArray Name;
-        bool IsLink;
-    };
-    std::vector<SubFolder> subFolders;
-
-    // One read of the folder: file rows as they come, folders after them in the same order.
-    TFolderListing listing(Folder);
-    TFolderEntry entry;
-    while (listing.next(entry)) {
-        if (entry.Type == TFolderEntry::Folder) {
-            subFolders.push_back({entry.Name.toByteArray(), false});
-            continue;
-        }
-        const bool matches = Utf8Text::lowerContains(entry.Name, keyword);
-        if (entry.Type == TFolderEntry::File && !(includeFiles && matches))
-            continue;
-        // A link to a folder can only give a row, never an entry into it.
-        if (entry.IsLink && !(matches && (includeFiles || includeFolders)))
-            continue;
-        if (!listing.resolve(entry))
-            continue;
-        if (entry.Type == TFolderEntry::Folder) {
-            subFolders.push_back({entry.Name.toByteArray(), entry.IsLink});
-            continue;
-        }
-        if (!includeFiles || !matches)
-            continue;
+    // File rows in listing order, then folders in theirs.
+    for (const TFolderContent::File &file : FContent.Files) {
         TFileTable::Row row;
         row.Flags = TFileTable::FlagHasSize | TFileTable::FlagHasUpdate;
-        row.Size = entry.Size;
-        row.UpdateTime = entry.UpdateTime;
-        if (entry.HasCreateTime) {
+        row.Size = file.Size;
+        row.UpdateTime = file.UpdateTime;
+        if (file.HasCreateTime) {
             row.Flags |= TFileTable::FlagHasCreate;
-            row.CreateTime = entry.CreateTime;
+            row.CreateTime = file.CreateTime;
         }
-        AppendRow(rowFolder(), row, entry.Name, MaxFolderIndex, MaxFieldIndex);
+        AppendRow(rowFolder(), row, FContent.name(file.Name, file.NameLength), MaxFolderIndex, MaxFieldIndex);
         ++FoundCount;
     }
 
     const QByteArray prefix = withTrailingSlash(Folder);
-    for (const SubFolder &sub : subFolders) {
-        if (includeFolders && Utf8Text::lowerContains(sub.Name, keyword)) {
+    for (const TFolderContent::SubFolder &sub : FContent.SubFolders) {
+        const QByteArrayView name = FContent.name(sub.Name, sub.NameLength);
+        if (sub.GivesRow) {
             TFileTable::Row row;
             row.Flags = TFileTable::FlagIsFolder | TFileTable::FlagWalkFolder
                         | TFileTable::FlagHasSize;
             row.Size = -1;
-            AppendRow(rowFolder(), row, sub.Name, MaxFolderIndex, MaxFieldIndex);
+            AppendRow(rowFolder(), row, name, MaxFolderIndex, MaxFieldIndex);
             ++FoundCount;
         }
-        if (!sub.IsLink) // a walk never loops and never leaves its tree through a link
-            QueueFolder(prefix + sub.Name);
+        if (!sub.IsLink) { // a walk never loops and never leaves its tree through a link
+            QByteArray path = prefix;
+            QueueFolder(path.append(name));
+        }
     }
 }

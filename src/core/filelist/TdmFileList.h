@@ -3,6 +3,7 @@
 #include "QorExplorerContext.h"
 #include "QorSearchResult.h"
 #include "TFileTable.h"
+#include "TFolderReader.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,13 +16,16 @@
 
 class QTimer;
 class TFileListModel;
+class TFolderListing;
 
 // The file list and the folder walk that fills it.
 //
 // The walk lists one folder per step on the thread of the event loop, breadth-first:
 // the start folder, then its sub-folders in listing order, then theirs. Steps run on
 // every turn of the event loop while folders wait, and on a one-shot timer as a
-// fallback; a stop empties the queue.
+// fallback; a stop empties the queue. After the start folder, a reader on a thread of
+// its own reads the next folders ahead of the steps, in the same order, so that a step
+// mostly turns what was read into rows.
 class TdmFileList : public QObject
 {
     Q_OBJECT
@@ -55,6 +59,9 @@ public:
     void StopScan();
     void ScanOnIdle();
     void ScanTimerTimer();
+    // Runs the walk started by StartScan() to its end now, step after step as the event
+    // loop would, without waiting for it: for a program with no window to keep alive.
+    void ScanToEnd();
     const QString &CurrentScanFolder() const { return FCurrentScanFolder; }
     // Whether folders wait to be listed.
     bool IsScanning() const { return QueueIndex < FolderQueue.size(); }
@@ -66,6 +73,9 @@ private:
     void ResetQueue();
     void QueueFolder(const QByteArray &Path);
     QByteArray NextQueuedFolder();
+    TWalkFilter WalkFilter() const;
+    int RootLevel() const;
+    void StartReader();
     void ListFolder(const QByteArray &Folder, const QString &Root, int &MaxFolderIndex,
                     int &MaxFieldIndex, int &FoundCount);
 
@@ -83,6 +93,10 @@ private:
     qsizetype QueueIndex = 0;
     QString FCurrentScanFolder;
 
+    std::unique_ptr<TFolderListing> FListing; // one buffer for every folder of a walk
+    TFolderReader FReader;
+    bool FReaderStarted = false; // once per walk
+    TFolderContent FContent;     // the folder of the step
     QTimer *FScanTimer = nullptr;
     QTimer *FIdleTurn = nullptr; // fires once per turn of the event loop while folders wait
 

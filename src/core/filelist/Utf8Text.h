@@ -7,14 +7,19 @@
 // file names are.
 namespace Utf8Text {
 
-// Appends the text lower-cased.
+// Appends the text lower-cased, as QString::toLower() would, bytes that are not UTF-8
+// included (they become U+FFFD).
 void appendLower(QByteArrayView text, QByteArray &out);
 QByteArray lower(QByteArrayView text);
+// The same written at `out`, which has room for three times the text; returns the end.
+char *writeLower(QByteArrayView text, char *out);
 
 // Whether the lower-cased text contains `lowerNeedle` (already lower-cased UTF-8).
 bool lowerContains(QByteArrayView text, QByteArrayView lowerNeedle);
 
 // Cuts `text` after `width` characters counted from `from`; shorter texts stay as they are.
 void cutToWidth(QByteArray &text, qsizetype from, int width);
+// The length of the first `width` characters of the text, or its whole length.
+qsizetype widthLength(const char *text, qsizetype length, int width);
 
 } // namespace Utf8Text

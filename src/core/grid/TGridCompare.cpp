@@ -6,6 +6,8 @@
 #include "filelist/TFileTable.h"
 #include "filelist/Utf8Text.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -219,13 +221,22 @@ qsizetype offsetAt(int column, int depth)
 quint64 TGridSortKeys::textKey(QByteArrayView whole, int column, int depth, bool folder)
 {
     const int room = roomAt(column, depth);
-    quint64 k = 0;
-    if (column == C::FileName && depth == 0)
-        k = folder ? 0 : 1;
     const QByteArrayView t = whole.sliced(std::min(whole.size(), offsetAt(column, depth)));
-    for (int i = 0; i < room; ++i)
-        k = (k << 8) | (i < t.size() ? utf16Rank(quint8(t[i])) : 0);
-    return (k << 8) | quint64(t.size() <= room ? t.size() : room + 1);
+    const int taken = int(std::min(t.size(), qsizetype(room)));
+    // The bytes in UTF-16 rank, first byte highest, then the byte that tells the length.
+    quint8 bytes[8] = {};
+    if (taken > 0)
+        std::memcpy(bytes, t.data(), size_t(taken));
+    quint64 k;
+    std::memcpy(&k, bytes, sizeof k);
+    if (k & 0x8080808080808080ULL) {
+        for (int i = 0; i < taken; ++i)
+            bytes[i] = utf16Rank(bytes[i]);
+    }
+    k = qFromBigEndian<quint64>(bytes);
+    if (room == 6) // the file-name key: folders first, in the top byte
+        k = (quint64(folder ? 0 : 1) << 56) | (k >> 8);
+    return k | quint64(t.size() <= room ? t.size() : room + 1);
 }
 
 quint64 TGridSortKeys::keyAt(int column, int row, int depth) const
@@ -236,10 +247,15 @@ quint64 TGridSortKeys::keyAt(int column, int row, int depth) const
                    m_table.row(row).Flags & TFileTable::FlagIsFolder);
 }
 
-quint64 TGridSortKeys::folderKey(int column, int folder) const
+QByteArrayView TGridSortKeys::folderText(int column, int folder) const
 {
     const int slot = column == C::FolderName ? 0 : 1 + column - C::Folder1;
-    return textKey(m_folderTexts[slot][size_t(folder)], column, 0, false);
+    return m_folderTexts[slot][size_t(folder)];
+}
+
+quint64 TGridSortKeys::folderKey(int column, int folder) const
+{
+    return textKey(folderText(column, folder), column, 0, false);
 }
 
 bool TGridSortKeys::keyIsExact(int column, quint64 key, int depth)

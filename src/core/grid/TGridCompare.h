@@ -61,13 +61,15 @@ public:
     // update (names and folder texts); empty otherwise. Its keys are textKey() of it.
     static bool hasStableText(int column) { return column == TGridColumns::FileName || derivesFromFolder(column); }
     QByteArrayView stableText(int column, int row) const { return text(column, row, m_scratch1); }
+    // The text of a column that derives from the folder, for every row of `folder`.
+    QByteArrayView folderText(int column, int folder) const;
+    static bool derivesFromFolder(int column);
     static quint64 textKey(QByteArrayView text, int column, int depth, bool folder);
 
 private:
     QByteArrayView text(int column, int row, QByteArray &scratch) const;
     qint64 number(int column, int row) const;
     static bool isNumber(int column);
-    static bool derivesFromFolder(int column);
 
     const TFileTable &m_table;
     // Lower-cased names of the walk's folder rows (their shown name), by row.

@@ -1,6 +1,7 @@
 #include "TGridOrder.h"
 
 #include "filelist/TFileTable.h"
+#include "TGridCompare.h"
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ void TGridOrder::setKeys(const QList<SortKey> &grouping, const QList<SortKey> &s
             m_keys.append(key);
     }
     m_keyValues.assign(size_t(m_keys.size()), {});
+    m_folderOrder.assign(size_t(m_keys.size()), {});
+    m_topRank.assign(size_t(m_keys.size()), 0);
     m_keyByFolder.clear();
     for (const SortKey &key : m_keys)
         m_keyByFolder.push_back(TFileTable::derivesFromFolder(TGridColumns::info(key.Column).Field));
@@ -42,6 +45,8 @@ void TGridOrder::clear()
     m_sortKeys.clear();
     for (auto &values : m_keyValues)
         values.clear();
+    for (auto &folders : m_folderOrder)
+        folders.clear();
     m_seenRows = 0;
     m_rows.clear();
     m_groups.clear();
@@ -59,24 +64,64 @@ bool TGridOrder::included(int row) const
     return m_scratch != FolderExt;
 }
 
+// Ranks the folders appended since the last call among those ranked before: sorted on
+// their own, then merged in; ranks are dense, so folders whose texts tie share one.
+void TGridOrder::rankFolders(int keyIndex)
+{
+    const int column = m_keys[keyIndex].Column;
+    std::vector<int> &order = m_folderOrder[size_t(keyIndex)];
+    std::vector<quint64> &ranks = m_keyValues[size_t(keyIndex)];
+    const int folders = m_table.folderCount();
+    const size_t before = order.size();
+    if (int(before) == folders)
+        return;
+    std::vector<quint64> keys(static_cast<size_t>(folders));
+    for (int folder = 0; folder < folders; ++folder)
+        keys[size_t(folder)] = m_sortKeys.folderKey(column, folder);
+    auto lessFolder = [this, column, &keys](int a, int b) {
+        const quint64 ka = keys[size_t(a)];
+        const quint64 kb = keys[size_t(b)];
+        if (ka != kb)
+            return ka < kb;
+        return !TGridSortKeys::keyIsExact(column, ka)
+               && TGridCompare::compareText(m_sortKeys.folderText(column, a), m_sortKeys.folderText(column, b)) < 0;
+    };
+    growFor(order, folders);
+    for (int folder = int(before); folder < folders; ++folder)
+        order.push_back(folder);
+    std::sort(order.begin() + qsizetype(before), order.end(), lessFolder);
+    std::inplace_merge(order.begin(), order.begin() + qsizetype(before), order.end(), lessFolder);
+    growFor(ranks, folders);
+    ranks.resize(size_t(folders));
+    quint64 rank = 0;
+    for (size_t at = 0; at < order.size(); ++at) {
+        if (at > 0 && lessFolder(order[at - 1], order[at]))
+            ++rank;
+        ranks[size_t(order[at])] = rank;
+    }
+    m_topRank[size_t(keyIndex)] = rank;
+}
+
 void TGridOrder::updateKeys()
 {
     m_sortKeys.update();
     const int rows = m_table.rowCount();
-    const int folders = m_table.folderCount();
     for (int k = 0; k < m_keys.size(); ++k) {
         std::vector<quint64> &values = m_keyValues[size_t(k)];
         const int column = m_keys[k].Column;
         if (m_keyByFolder[size_t(k)]) {
-            growFor(values, folders);
-            for (int folder = int(values.size()); folder < folders; ++folder)
-                values.push_back(m_sortKeys.folderKey(column, folder));
+            rankFolders(k);
         } else {
             growFor(values, rows);
             for (int row = int(values.size()); row < rows; ++row)
                 values.push_back(m_sortKeys.key(column, row));
         }
     }
+}
+
+bool TGridOrder::keyIsExact(int keyIndex, quint64 key, int depth) const
+{
+    return m_keyByFolder[size_t(keyIndex)] || TGridSortKeys::keyIsExact(m_keys[keyIndex].Column, key, depth);
 }
 
 bool TGridOrder::less(int r1, int r2) const
@@ -87,7 +132,7 @@ bool TGridOrder::less(int r1, int r2) const
         const quint64 b = keyValue(k, r2);
         if (a != b)
             return key.Ascending ? a < b : b < a;
-        if (TGridSortKeys::keyIsExact(key.Column, a))
+        if (keyIsExact(k, a, 0))
             continue;
         const int c = m_sortKeys.compare(key.Column, r1, r2);
         if (c != 0)
@@ -107,7 +152,7 @@ void TGridOrder::setItemKey(Item &item, int keyIndex, int depth) const
     if (depth == 0) {
         k = keyValue(keyIndex, item.Row);
         item.Text = nullptr;
-        if (TGridSortKeys::hasStableText(key.Column) && !TGridSortKeys::keyIsExact(key.Column, k, 0)) {
+        if (TGridSortKeys::hasStableText(key.Column) && !keyIsExact(keyIndex, k, 0)) {
             const QByteArrayView text = m_sortKeys.stableText(key.Column, item.Row);
             item.Text = text.data();
             item.Length = qint32(text.size());
@@ -140,7 +185,7 @@ void TGridOrder::sortRun(Item *begin, Item *end, int keyIndex, int depth) const
             const bool sameText = run->Text && std::all_of(run + 1, next, [run](const Item &item) {
                 return item.Text == run->Text && item.Length == run->Length;
             });
-            const bool exact = sameText || TGridSortKeys::keyIsExact(key.Column, k, depth);
+            const bool exact = sameText || keyIsExact(keyIndex, k, depth);
             const int nextKey = exact ? keyIndex + 1 : keyIndex;
             const int nextDepth = exact ? 0 : depth + 1;
             for (Item *item = run; item != next; ++item)
@@ -151,16 +196,88 @@ void TGridOrder::sortRun(Item *begin, Item *end, int keyIndex, int depth) const
     }
 }
 
+// Sorts rows by the keys from `keyIndex` on.
+void TGridOrder::sortItems(int *begin, int *end, int keyIndex, std::vector<Item> &items) const
+{
+    items.resize(size_t(end - begin));
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].Row = begin[i];
+        setItemKey(items[i], keyIndex, 0);
+    }
+    sortRun(items.data(), items.data() + items.size(), keyIndex, 0);
+    for (size_t i = 0; i < items.size(); ++i)
+        begin[i] = items[i].Row;
+}
+
+std::vector<quint32> TGridOrder::leadingFolderPlaces(int leadingKeys, quint32 &places) const
+{
+    const size_t folders = size_t(m_table.folderCount());
+    auto rankOf = [this](int k, size_t folder) {
+        const quint64 rank = m_keyValues[size_t(k)][folder];
+        return m_keys[k].Ascending ? rank : m_topRank[size_t(k)] - rank;
+    };
+    std::vector<quint32> place(folders);
+    if (leadingKeys == 1) {
+        for (size_t folder = 0; folder < folders; ++folder)
+            place[folder] = quint32(rankOf(0, folder));
+        places = folders == 0 ? 0 : quint32(m_topRank[0] + 1);
+        return place;
+    }
+    std::vector<int> order(folders);
+    for (size_t folder = 0; folder < folders; ++folder)
+        order[folder] = int(folder);
+    auto lessFolder = [&](int a, int b) {
+        for (int k = 0; k < leadingKeys; ++k) {
+            const quint64 ra = rankOf(k, size_t(a));
+            const quint64 rb = rankOf(k, size_t(b));
+            if (ra != rb)
+                return ra < rb;
+        }
+        return false;
+    };
+    std::sort(order.begin(), order.end(), lessFolder);
+    quint32 at = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && lessFolder(order[i - 1], order[i]))
+            ++at;
+        place[size_t(order[i])] = at;
+    }
+    places = folders == 0 ? 0 : at + 1;
+    return place;
+}
+
 void TGridOrder::sortRows(std::vector<int> &rows) const
 {
-    std::vector<Item> items(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        items[i].Row = rows[i];
-        setItemKey(items[i], 0, 0);
+    std::vector<Item> items;
+    int leadingKeys = 0;
+    while (leadingKeys < m_keys.size() && m_keyByFolder[size_t(leadingKeys)])
+        ++leadingKeys;
+    if (leadingKeys == 0 || rows.size() < 2) {
+        sortItems(rows.data(), rows.data() + rows.size(), 0, items);
+        return;
     }
-    sortRun(items.data(), items.data() + items.size(), 0, 0);
-    for (size_t i = 0; i < items.size(); ++i)
-        rows[i] = items[i].Row;
+
+    // Rows dealt out to their folders' places, keeping their order within a place...
+    quint32 places = 0;
+    const std::vector<quint32> place = leadingFolderPlaces(leadingKeys, places);
+    std::vector<int> start(size_t(places) + 1, 0);
+    for (int row : rows)
+        ++start[place[m_table.row(row).FolderIndex] + 1];
+    for (size_t p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    std::vector<int> dealt(rows.size());
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (int row : rows)
+        dealt[size_t(next[place[m_table.row(row).FolderIndex]]++)] = row;
+    rows.swap(dealt);
+
+    // ...then each place sorted by the keys that follow.
+    if (leadingKeys == m_keys.size())
+        return; // ties keep the order of appending
+    for (size_t p = 0; p + 1 < start.size(); ++p) {
+        if (start[p + 1] - start[p] > 1)
+            sortItems(rows.data() + start[p], rows.data() + start[p + 1], leadingKeys, items);
+    }
 }
 
 void TGridOrder::rebuild()
@@ -221,8 +338,7 @@ bool TGridOrder::sameGroup(int level, int r1, int r2) const
     const quint64 a = keyValue(level, r1);
     if (a != keyValue(level, r2))
         return false;
-    const int column = m_keys[level].Column;
-    return TGridSortKeys::keyIsExact(column, a) || m_sortKeys.compare(column, r1, r2) == 0;
+    return keyIsExact(level, a, 0) || m_sortKeys.compare(m_keys[level].Column, r1, r2) == 0;
 }
 
 void TGridOrder::buildGroups()

@@ -14,6 +14,11 @@ class TFileTable;
 // Grouped columns sort first, then the sort columns, then the order in which rows were
 // appended. Rows appended by a walk are merged into the order already built, so the work
 // per update grows with the new rows and a copy of the order, never with a full sort.
+//
+// The columns that derive from the folder rank the folders once: their keys are the
+// folders' ranks, exact, so rows of different folders never compare texts. When the
+// order starts with such columns, rows are dealt out to their folders' places first, and
+// only the rows of one place are sorted by the remaining keys: many small sorts.
 class TGridOrder
 {
 public:
@@ -74,8 +79,15 @@ private:
         int Row;
     };
     void sortRows(std::vector<int> &rows) const;
+    void sortItems(int *begin, int *end, int keyIndex, std::vector<Item> &items) const;
     void sortRun(Item *begin, Item *end, int keyIndex, int depth) const;
     void setItemKey(Item &item, int keyIndex, int depth) const;
+    // Whether equal keys mean equal cells.
+    bool keyIsExact(int keyIndex, quint64 key, int depth) const;
+    void rankFolders(int keyIndex);
+    // The places of the folders in the order of the leading keys that derive from the
+    // folder: one number per folder, equal for folders that tie on all of them.
+    std::vector<quint32> leadingFolderPlaces(int leadingKeys, quint32 &places) const;
     bool sameGroup(int level, int r1, int r2) const;
     void buildGroups();
 
@@ -85,9 +97,12 @@ private:
     QList<SortKey> m_sorting;
     QList<SortKey> m_keys;                    // grouping, then the sort columns not grouped
     // By key, then table row; by folder for the columns that derive from the folder,
-    // whose rows share their folder's key.
+    // whose rows share their folder's key: its rank among the folders.
     std::vector<std::vector<quint64>> m_keyValues;
     std::vector<bool> m_keyByFolder;
+    // By key that derives from the folder: the folders in order, and the highest rank.
+    std::vector<std::vector<int>> m_folderOrder;
+    std::vector<quint64> m_topRank;
     quint64 keyValue(int keyIndex, int row) const;
     bool m_hideFolderRows = false;
     int m_seenRows = 0;

@@ -2,7 +2,9 @@
 
 #include "filelist/QorUtil.h"
 #include "filelist/TFileListModel.h"
+#include "filelist/TRowTextWriter.h"
 #include "filelist/TdmFileList.h"
+#include "filelist/Utf8Text.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -67,6 +69,11 @@ private Q_SLOTS:
     void sizeToKB();
     void longNamesAreCutButPathsAreNot();
     void localTimeFollowsTheStampsDate();
+    void localTimeCacheAgreesWithTheSystem_data();
+    void localTimeCacheAgreesWithTheSystem();
+    void lowerCaseAgreesWithQString();
+    void rowTextIsTheCellsText_data();
+    void rowTextIsTheCellsText();
     void modelCatchesUpOnceAfterASuspendedStep();
 };
 
@@ -283,6 +290,156 @@ void TestFileList::localTimeFollowsTheStampsDate()
     QCOMPARE(dt.Hour, 0);
     QCOMPARE(dt.Minute, 30);
     QCOMPARE(dt.Second, 15);
+}
+
+void TestFileList::localTimeCacheAgreesWithTheSystem_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("summer time") << QByteArray("Europe/Berlin");
+    QTest::newRow("southern summer time") << QByteArray("America/Sao_Paulo");
+    QTest::newRow("half-hour summer time") << QByteArray("Australia/Lord_Howe");
+    QTest::newRow("quarter-hour offset") << QByteArray("Asia/Kathmandu");
+    QTest::newRow("a day skipped") << QByteArray("Pacific/Apia");
+    QTest::newRow("leap seconds") << QByteArray("right/Europe/London");
+    QTest::newRow("rule in the variable") << QByteArray("XST-5:30XDT,M3.2.0/2,M11.1.0/2");
+    QTest::newRow("UTC") << QByteArray("UTC");
+}
+
+void TestFileList::localTimeCacheAgreesWithTheSystem()
+{
+    QFETCH(QByteArray, zone);
+    TimeZoneScope scope(zone.constData());
+    TLocalTimeCache cache;
+    // The first stamp where the two disagree, worded; empty when they agree.
+    auto disagreement = [&](qint64 t) {
+        const TLocalDateTime a = cache.convert(t);
+        const TLocalDateTime b = FileTimeToLocalDateTime(t);
+        char text[16];
+        const QByteArray cachedText(text, cache.writeText(t, text) - text);
+        QByteArray systemText;
+        AppendDateTimeText(t, systemText);
+        if (a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour
+            && a.Minute == b.Minute && a.Second == b.Second && cachedText == systemText)
+            return QString();
+        return QStringLiteral("%1 at %2 (%15, the system says %16): %3-%4-%5 %6:%7:%8, the system says %9-%10-%11 %12:%13:%14")
+            .arg(QString::fromLatin1(zone)).arg(t)
+            .arg(a.Year).arg(a.Month).arg(a.Day).arg(a.Hour).arg(a.Minute).arg(a.Second)
+            .arg(b.Year).arg(b.Month).arg(b.Day).arg(b.Hour).arg(b.Minute).arg(b.Second)
+            .arg(QString::fromLatin1(cachedText), QString::fromLatin1(systemText));
+    };
+    // Stamps of local mean time, before 1970 and far ahead, then every seventeen minutes and
+    // a few seconds over two years with changes of summer time and a skipped day.
+    std::vector<qint64> stamps = {qint64(-2500000000), qint64(-1), qint64(0), qint64(78796799),
+                                  qint64(253402300799), qint64(4102444800) + 12345, qint64(300000000000),
+                                  qint64(-70000000000)};
+    const qint64 from = QDateTime(QDate(2011, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (qint64 t = from; t < from + 2 * 366 * 86400; t += 17 * 60 + 13) {
+        for (const qint64 later : {0, 20, 50}) // within a minute and over its end
+            stamps.push_back(t + later);
+    }
+    for (const qint64 t : stamps) {
+        const QString difference = disagreement(t);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+}
+
+void TestFileList::lowerCaseAgreesWithQString()
+{
+    auto viaQString = [](const QByteArray &text) { return QString::fromUtf8(text).toLower().toUtf8(); };
+    // Every character, alone and between others.
+    for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        const QByteArray text = "A" + QString::fromUcs4(&cp, 1).toUtf8() + "b";
+        const QByteArray got = Utf8Text::lower(text);
+        if (got != viaQString(text))
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(cp), 4, 16, QLatin1Char('0'))));
+    }
+    // Bytes that are not UTF-8.
+    for (const QByteArray &text : {QByteArray("odd\xff\xfe.TXT"), QByteArray("\xc3"), QByteArray("A\xc3("),
+                                   QByteArray("\xe3\x81"), QByteArray("\xc0\xafX"), QByteArray("\xed\xa0\x80Y"),
+                                   QByteArray("\xf4\x90\x80\x80Z"), QByteArray("\x80\x80"),
+                                   QByteArray("\xc4\xb0\xff")})
+        QCOMPARE(Utf8Text::lower(text), viaQString(text));
+}
+
+void TestFileList::rowTextIsTheCellsText_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("rel");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("time");
+
+    const int file = TFileTable::FlagHasSize | TFileTable::FlagHasCreate | TFileTable::FlagHasUpdate;
+    const int walkFolder = TFileTable::FlagIsFolder | TFileTable::FlagWalkFolder | TFileTable::FlagHasSize;
+    const qint64 summer = 1719835200; // 2024-07-01 12:00 UTC
+    const QByteArray deep = "/r/2024_Sales/Tokyo/a/b/c/d/e/f/g/h";
+    const QByteArray deepRel = "2024_sales/tokyo/a/b/c/d/e/f/g/h";
+    QTest::newRow("fields and levels") << deep << deepRel << QByteArray("2005_0405_Acme_report_Ver3.doc") << file << qint64(1536) << summer;
+    QTest::newRow("directly in the start folder") << QByteArray("/r") << QByteArray() << QByteArray("README") << file << qint64(0) << summer;
+    QTest::newRow("start folder is the root") << QByteArray("/") << QByteArray() << QByteArray("vmlinuz") << file << qint64(7) << summer;
+    QTest::newRow("case in a name that is not ASCII") << QByteArray("/r/Ärger") << QByteArray("ärger") << QByteArray("ÜBER_Straße.PDF") << file << qint64(1) << summer;
+    QTest::newRow("double-byte characters") << QByteArray("/r/営業部") << QByteArray("営業部") << QByteArray("2013_提案書_報告書.XLSX") << file << qint64(2048) << summer;
+    QTest::newRow("lower case of two characters") << QByteArray("/r") << QByteArray() << QByteArray("İstanbul_İ.TXT") << file << qint64(1) << summer;
+    QTest::newRow("not UTF-8") << QByteArray("/r/x\xff") << QByteArray("x\xef\xbf\xbd") << QByteArray("odd\xff\xfe_X.T\xfeT") << file << qint64(1) << summer;
+    QTest::newRow("trailing dot") << QByteArray("/r") << QByteArray() << QByteArray("name.") << file << qint64(1) << summer;
+    QTest::newRow("dot file") << QByteArray("/r") << QByteArray() << QByteArray(".Profile") << file << qint64(1) << summer;
+    QTest::newRow("separators everywhere") << QByteArray("/r/_a/b__c") << QByteArray("_a/b__c") << QByteArray("_a__b_c_d_e_f__.txt") << file << qint64(1) << summer;
+    QTest::newRow("only separators") << QByteArray("/r") << QByteArray() << QByteArray("___") << file << qint64(1) << summer;
+    QTest::newRow("long name and extension are cut")
+        << QByteArray("/r") << QByteArray() << QString(300, QChar(u'あ')).toUtf8() + "." + QByteArray(60, 'E') << file << qint64(1) << summer;
+    QTest::newRow("long folder is cut")
+        << "/r/" + QString(600, QChar(u'フ')).toUtf8() << QString(600, QChar(u'ふ')).toUtf8() << QByteArray("a.txt") << file << qint64(1) << summer;
+    QTest::newRow("folder of the walk") << deep << deepRel << QByteArray("Old_DATA_Ä.1") << walkFolder << qint64(-1) << qint64(0);
+    QTest::newRow("folder found by a row builder") << deep << deepRel << QByteArray("Mixed.Dir") << int(TFileTable::FlagIsFolder) << qint64(0) << qint64(0);
+    QTest::newRow("no size, no times") << QByteArray("/r") << QByteArray() << QByteArray("a.txt") << 0 << qint64(0) << qint64(0);
+    QTest::newRow("sizes beyond 32 bits") << QByteArray("/r") << QByteArray() << QByteArray("big.bin") << file << (qint64(1) << 44) << summer;
+    QTest::newRow("before 1970") << QByteArray("/r") << QByteArray() << QByteArray("old.txt") << file << qint64(5) << qint64(-2500000000);
+    QTest::newRow("beyond year 9999") << QByteArray("/r") << QByteArray() << QByteArray("far.txt") << file << qint64(5) << qint64(300000000000);
+}
+
+void TestFileList::rowTextIsTheCellsText()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, rel);
+    QFETCH(QByteArray, name);
+    QFETCH(int, flags);
+    QFETCH(qint64, size);
+    QFETCH(qint64, time);
+
+    TimeZoneScope zone("Europe/Berlin");
+    TFileTable table;
+    TFileTable::Folder f;
+    f.ExactPath = folder;
+    f.LowerPath = Utf8Text::lower(folder);
+    f.Rel = rel;
+    TFileTable::Row row;
+    row.FolderIndex = quint32(table.addFolder(f));
+    row.Flags = quint8(flags);
+    row.Size = size;
+    row.UpdateTime = time;
+    row.CreateTime = time - 86400 * 200; // the other side of summer time
+    // A row before it in another folder: the writer moves from folder to folder.
+    TFileTable::Row other;
+    other.FolderIndex = quint32(table.addFolder({"/elsewhere", "/elsewhere", "elsewhere", -1}));
+    table.appendRow(other, "x");
+    table.appendRow(row, name);
+
+    QByteArray expected;
+    for (int column = 0; column < TFileTable::ColumnCount; ++column) {
+        if (column > 0)
+            expected.append('\t');
+        table.appendText(1, column, expected);
+    }
+    expected.append('\n');
+    TRowTextWriter writer(table);
+    QByteArray got = "before";
+    writer.appendRow(0, got);
+    got.clear();
+    writer.appendRow(1, got);
+    QCOMPARE(got, expected);
 }
 
 void TestFileList::modelCatchesUpOnceAfterASuspendedStep()

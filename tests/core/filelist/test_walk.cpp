@@ -80,10 +80,12 @@ private Q_SLOTS:
     void countersAndNotifications();
     void stopKeepsRowsAndFinishesOnTheTimer();
     void newStartDuringAWalk();
+    void settingsChangedDuringAWalkApplyFromTheNextFolder();
     void emptyRootFinishesAtOnce();
     void linksAreListedButNeverEntered();
     void largeSparseFile();
     void caseTwinsAndNamesThatAreNotUtf8();
+    void folderLargerThanOneRead();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -239,6 +241,19 @@ void TestWalk::newStartDuringAWalk()
     QCOMPARE(list.SearchResult()->FoundCount(), 5);
 }
 
+void TestWalk::settingsChangedDuringAWalkApplyFromTheNextFolder()
+{
+    TdmFileList list;
+    list.Context()->SetRootFolder(m_root);
+    list.Context()->SetDepth(1000);
+    bool finished = false;
+    list.SetOnScanFinished([&](TdmFileList *) { finished = true; });
+    list.StartScan(); // lists the start folder at once; the next ones are read ahead
+    list.Context()->SetKeyword("rep");
+    QTRY_VERIFY_WITH_TIMEOUT(finished, kSlowMachineWait);
+    QCOMPARE(sorted(relativePaths(list, m_root)), QStringList({"Reports", "a.txt", "b.doc", "x", "x/Rep1.txt"}));
+}
+
 void TestWalk::emptyRootFinishesAtOnce()
 {
     TdmFileList list;
@@ -322,6 +337,30 @@ void TestWalk::caseTwinsAndNamesThatAreNotUtf8()
     QVERIFY(exact.contains(QFile::encodeName(folder + "/Case.txt")));
     QVERIFY(exact.contains(QFile::encodeName(folder + "/case.txt")));
     QCOMPARE(lower.size(), 2); // the twins share their lower-case path
+}
+
+void TestWalk::folderLargerThanOneRead()
+{
+    // Long names, so that the folder's entries need several reads from the kernel.
+    const QString folder = m_root + "/many";
+    QVERIFY(QDir().mkpath(folder));
+    QStringList expected;
+    for (int i = 0; i < 1500; ++i) {
+        const QString name = QStringLiteral("%1_%2.txt").arg(i, 5, 10, QLatin1Char('0')).arg(QString(200, QLatin1Char('n')));
+        const int fd = ::open(QFile::encodeName(folder + "/" + name).constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        expected << name;
+    }
+
+    TdmFileList list;
+    list.Context()->SetRootFolder(folder);
+    list.Context()->SetDepth(1);
+    walk(list);
+    QStringList names;
+    for (int row = 0; row < list.cdsFiles().rowCount(); ++row)
+        names << list.cdsFiles().text(row, TFileTable::ExactPath).section('/', -1);
+    QCOMPARE(sorted(names), expected);
 }
 
 QTEST_GUILESS_MAIN(TestWalk)

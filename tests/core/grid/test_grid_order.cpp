@@ -8,7 +8,11 @@
 #include "grid/TGridOrder.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
+#include <numeric>
 
 using C = TGridColumns::Column;
 using SortKey = TGridColumns::SortKey;
@@ -82,6 +86,8 @@ private Q_SLOTS:
     void groups();
     void filter();
     void mergeMatchesFullSort();
+    void orderIsTheComparisonsOrder_data();
+    void orderIsTheComparisonsOrder();
     void formats_data();
     void formats();
     void modelTree();
@@ -256,6 +262,86 @@ void TestGridOrder::mergeMatchesFullSort()
             QCOMPARE(merged.groups()[g].ChildCount, full.groups()[g].ChildCount);
         }
     }
+}
+
+void TestGridOrder::orderIsTheComparisonsOrder_data()
+{
+    QTest::addColumn<QList<SortKey>>("grouping");
+    QTest::addColumn<QList<SortKey>>("sorting");
+
+    QList<SortKey> start = {{C::FolderName, true}, {C::FileName, true}};
+    for (int column = C::Folder1; column <= C::Folder9; ++column)
+        start.append({column, true});
+    QTest::newRow("the sort at start") << QList<SortKey>{} << start;
+    QTest::newRow("folder descending") << QList<SortKey>{} << QList<SortKey>{{C::FolderName, false}, {C::FileName, true}};
+    QTest::newRow("grouped by level A") << QList<SortKey>{{C::Folder1, true}} << start;
+    QTest::newRow("grouped by levels B and A descending")
+        << QList<SortKey>{{C::Folder2, false}, {C::Folder1, false}} << QList<SortKey>{{C::FileName, false}};
+    QTest::newRow("grouped by extension") << QList<SortKey>{{C::FileExt, true}} << start;
+    QTest::newRow("field, then folder descending") << QList<SortKey>{} << QList<SortKey>{{C::Field1, true}, {C::FolderName, false}};
+    QTest::newRow("size descending, then level C") << QList<SortKey>{} << QList<SortKey>{{C::SizeKB, false}, {C::Folder3, true}};
+    QTest::newRow("updated, then folder") << QList<SortKey>{} << QList<SortKey>{{C::UpdateDT, true}, {C::FolderName, true}};
+    QTest::newRow("folder alone: rows of tied folders as appended")
+        << QList<SortKey>{} << QList<SortKey>{{C::FolderName, true}};
+}
+
+// Sorted in one go and merged batch by batch, the rows stand as a plain sort by the
+// comparison of each key puts them, ties in the order of appending.
+void TestGridOrder::orderIsTheComparisonsOrder()
+{
+    QFETCH(QList<SortKey>, grouping);
+    QFETCH(QList<SortKey>, sorting);
+
+    // Folders whose texts tie: twins by case, and names cut at the same length.
+    const QString longA = QString(520, QChar(u'あ')) + QStringLiteral("_1");
+    const QString longB = QString(520, QChar(u'あ')) + QStringLiteral("_2");
+    const QList<QList<Item>> batches = {
+        {{"b.txt", 10, 1700000000}, {"Sub/", 0}, {"sub/", 0}, {"A.doc", 5000, 1600000000}},
+        {{"Sub/x_1.txt", 2048, 1700000000}, {"Sub/Y.txt", 1, 1700000000}, {"Sub/deep/", 0}, {"sub/x_1.txt", 3, 1600000000},
+         {"sub/a.doc", 2047, 0}},
+        {{longB + "/n.txt", 7}, {longA + "/n.txt", 7}, {longA + "/m.txt", 9}, {"Sub/deep/2024_b/c/d/e/f/g/h/i/j/k.txt", 4},
+         {"Sub/deep/z.pdf", 1 << 20, 1500000000}, {"a_b/", 0}, {"a_b/c.txt", 10}},
+        {{"sub/deep/q.txt", 5}, {"Sub/deep/q.txt", 5}, {"2024_a/Ｂ.txt", 6}, {"2024_a/😀.txt", 6}, {"a_b/c_d/e.txt", 99}},
+    };
+
+    TdmFileList list;
+    const TFileTable &table = list.cdsFiles();
+    TGridOrder merged(table);
+    merged.setKeys(grouping, sorting);
+    merged.rebuild();
+    for (const QList<Item> &batch : batches) {
+        addItems(list, batch);
+        merged.merge();
+    }
+    TGridOrder full(table);
+    full.setKeys(grouping, sorting);
+    full.rebuild();
+
+    QList<SortKey> keys = grouping;
+    for (const SortKey &key : sorting) {
+        if (!std::any_of(grouping.begin(), grouping.end(), [&](const SortKey &g) { return g.Column == key.Column; }))
+            keys.append(key);
+    }
+    TGridSortKeys compare(table);
+    compare.update();
+    std::vector<int> expected(size_t(table.rowCount()));
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        for (const SortKey &key : keys) {
+            const int c = compare.compare(key.Column, a, b);
+            if (c != 0)
+                return key.Ascending ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    auto paths = [&](const std::vector<int> &rows) {
+        QStringList texts;
+        for (int row : rows)
+            texts << table.text(row, TFileTable::ExactPath);
+        return texts;
+    };
+    QCOMPARE(paths(full.rows()), paths(expected));
+    QCOMPARE(paths(merged.rows()), paths(expected));
 }
 
 void TestGridOrder::formats_data()
