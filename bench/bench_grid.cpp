@@ -2,10 +2,13 @@
 // fitting a million rows, and following a walk of the benchmark tree through the same
 // handlers as the window.
 //
-//   bench_grid [--rows N] [--files N] [--folders M] [--runs R] [--tree DIR]
+//   bench_grid [--rows N] [--files N] [--folders M] [--runs R] [--tree DIR] [--no-walk]
 //
 // The walk is a search for "_" (every name of the tree holds one) at all depths, timed
 // from its start to the finished notification, against find on the same tree.
+// Memory: a fresh process walks the tree with the grid's order following, then groups
+// the rows; peak_rss_per_row is its peak above that of the same process on an empty
+// folder, per row: the table, the order and its keys together.
 // To see where a walk's time goes: BENCH_SKIP=s, u and/or f leaves out the status texts,
 // UpdateGridColumns or FitColumns of every step; BENCH_NO_GRID=1 hides the grid and runs
 // no handler; BENCH_TRACE=1 names every turn of the event loop longer than 40 ms.
@@ -28,11 +31,16 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -196,10 +204,57 @@ WalkFigures walk(const QString &root, bool withGrid)
     return figures;
 }
 
+long peakRssKb()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The memory child: a walk of `root` as the window runs it, the grid's order following
+// every update, then grouped by extension as a user does.
+int memoryChild(int argc, char *argv[], const QString &root)
+{
+    QCoreApplication app(argc, argv);
+    TdmFileList list;
+    TGridModel model(list.cdsFiles(), list.dSrc());
+    QList<TGridColumns::SortKey> sorting = {{C::FolderName, true}, {C::FileName, true}};
+    for (int column = C::Folder1; column <= C::Folder9; ++column)
+        sorting.append({column, true});
+    model.setSorting(sorting);
+    list.Context()->SetRootFolder(root);
+    list.Context()->SetDepth(1000);
+    list.StartScan();
+    list.ScanToEnd();
+    model.flush();
+    model.setGrouping({{C::FileExt, true}});
+    std::printf("rows: %d\npeak_rss_kb: %ld\n", list.cdsFiles().rowCount(), peakRssKb());
+    return 0;
+}
+
+long long childValue(const QByteArray &out, const QByteArray &name)
+{
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith(name + ": "))
+            return line.mid(name.size() + 2).toLongLong();
+    }
+    return -1;
+}
+
+QByteArray runChild(const QString &root)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-child"), root});
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], "--memory-child") == 0)
+        return memoryChild(argc, argv, QString::fromLocal8Bit(argv[2]));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -209,7 +264,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption foldersOption("folders", "Folders in the walked tree.", "M", "20000");
     const QCommandLineOption runsOption("runs", "Timed walks and finds.", "R", "3");
     const QCommandLineOption treeOption("tree", "Where the trees are kept.", "DIR", QDir::tempPath() + "/dorn-bench");
-    parser.addOptions({rowsOption, filesOption, foldersOption, runsOption, treeOption});
+    const QCommandLineOption noWalkOption("no-walk", "Only the figures of the synthetic table.");
+    parser.addOptions({rowsOption, filesOption, foldersOption, runsOption, treeOption, noWalkOption});
     parser.process(app);
 
     {
@@ -282,10 +338,26 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
 
+    if (parser.isSet(noWalkOption))
+        return 0;
     const QString root = BenchTree::ensure(parser.value(treeOption), parser.value(filesOption).toInt(),
                                            parser.value(foldersOption).toInt());
     if (root.isEmpty())
         return 1;
+
+    {
+        QTemporaryDir empty;
+        const long long emptyKb = childValue(runChild(empty.path()), "peak_rss_kb");
+        const QByteArray walked = runChild(root);
+        const long long rows = childValue(walked, "rows");
+        const long long peakKb = childValue(walked, "peak_rss_kb");
+        std::printf("memory_rows: %lld\n", rows);
+        std::printf("peak_rss_kb: %lld\n", peakKb);
+        std::printf("empty_rss_kb: %lld\n", emptyKb);
+        std::printf("peak_rss_per_row: %.1f\n", rows > 0 ? double(peakKb - emptyKb) * 1024.0 / double(rows) : 0.0);
+        std::fflush(stdout);
+    }
+
     BenchTiming::timeFind(root); // warm the cache
     std::vector<double> walks;
     std::vector<double> finds;

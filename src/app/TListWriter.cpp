@@ -97,7 +97,7 @@ bool TListWriter::WriteNewRows()
     // folder and name need no escape has nothing to escape, and goes out in one piece.
     for (; m_written < m_table.rowCount(); ++m_written) {
         const int row = m_written;
-        const quint32 folder = m_table.row(row).FolderIndex;
+        const quint32 folder = m_table.folderIndex(row);
         if (qint64(folder) != m_folder) {
             m_folder = folder;
             m_folderNeedsEscape = anyNeedsEscape(m_table.folder(int(folder)).ExactPath);

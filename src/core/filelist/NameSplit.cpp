@@ -36,30 +36,43 @@ int maxPartIndex(QByteArrayView text, Kind kind)
     return best;
 }
 
-void appendColumn(QByteArrayView text, Kind kind, int column, QByteArray &out)
+bool columnSpan(QByteArrayView text, Kind kind, int column, qsizetype &start, qsizetype &length)
 {
     const int limit = limitOf(kind);
-    qsizetype start = 0;
+    start = 0;
+    length = 0;
     for (int index = 0; index < column; ++index) {
         const qsizetype end = nextSeparator(text, start, kind);
-        if (end >= text.size())
-            return; // fewer parts than columns
+        if (end >= text.size()) { // fewer parts than columns
+            start = 0;
+            return true;
+        }
         start = end + 1;
     }
-    if (start >= text.size())
-        return; // a separator at the very end opens no part
-
+    if (start >= text.size()) { // a separator at the very end opens no part
+        start = 0;
+        return true;
+    }
     if (column < limit - 1) {
-        out.append(text.sliced(start, nextSeparator(text, start, kind) - start));
-        return;
+        length = nextSeparator(text, start, kind) - start;
+        return true;
     }
     // The last column takes the tail; one separator at the very end is not a part.
     qsizetype end = text.size();
     if (isSeparator(text[end - 1], kind))
         --end;
+    length = end - start;
+    return kind != Kind::Level || !text.sliced(start, length).contains('/');
+}
+
+void appendColumn(QByteArrayView text, Kind kind, int column, QByteArray &out)
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+    const bool asItStands = columnSpan(text, kind, column, start, length);
     const qsizetype at = out.size();
-    out.append(text.sliced(start, end - start));
-    if (kind == Kind::Level)
+    out.append(text.sliced(start, length));
+    if (!asItStands)
         std::replace(out.begin() + at, out.end(), '/', '_');
 }
 

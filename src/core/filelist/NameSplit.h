@@ -25,4 +25,8 @@ int maxPartIndex(QByteArrayView text, Kind kind);
 // Appends the text of column `column` (0-based) to `out`.
 void appendColumn(QByteArrayView text, Kind kind, int column, QByteArray &out);
 
+// Where the text of column `column` lies in `text`: false when it is not a part of it as
+// it stands (the last level column joins its parts with "_" in place of "/").
+bool columnSpan(QByteArrayView text, Kind kind, int column, qsizetype &start, qsizetype &length);
+
 } // namespace NameSplit

@@ -93,29 +93,52 @@ qint32 TFileTable::SizeToKB(qint64 size)
 void TFileTable::clear()
 {
     // Give the memory back: a new listing may be much smaller than the last.
-    std::vector<Row>().swap(m_rows);
+    std::vector<std::unique_ptr<Stored[]>>().swap(m_blocks);
+    m_rowCount = 0;
+    for (auto &aside : m_aside)
+        std::vector<std::pair<int, qint64>>().swap(aside);
     std::vector<Folder>().swap(m_folders);
     m_names.clear();
 }
 
 int TFileTable::addFolder(Folder folder)
 {
+    if (m_folders.size() >= (size_t(1) << (32 - FlagBits)))
+        qFatal("TFileTable: more folders than a row can name");
     folder.MaxLevelIndex = NameSplit::maxPartIndex(folder.Rel, NameSplit::Kind::Level);
     m_folders.push_back(std::move(folder));
     return int(m_folders.size() - 1);
 }
 
-void TFileTable::appendRow(Row row, QByteArrayView name)
+quint32 TFileTable::store(Aside field, qint64 value, bool fits)
 {
-    row.Name = m_names.add(name);
-    row.NameLength = quint32(name.size());
-    m_rows.push_back(row);
+    if (fits)
+        return quint32(value);
+    m_aside[int(field)].emplace_back(m_rowCount, value);
+    return Aside32;
 }
 
-QByteArrayView TFileTable::name(int index) const
+qint64 TFileTable::aside(Aside field, int index) const
 {
-    const Row &r = m_rows[index];
-    return m_names.view(r.Name, r.NameLength);
+    const auto &values = m_aside[int(field)];
+    const auto at = std::lower_bound(values.begin(), values.end(), index,
+                                     [](const std::pair<int, qint64> &v, int row) { return v.first < row; });
+    return at != values.end() && at->first == index ? at->second : 0;
+}
+
+void TFileTable::appendRow(const Row &row, QByteArrayView name)
+{
+    constexpr qint64 limit = qint64(Aside32);
+    if ((size_t(m_rowCount) >> BlockBits) == m_blocks.size())
+        m_blocks.push_back(std::make_unique_for_overwrite<Stored[]>(size_t(1) << BlockBits));
+    Stored s;
+    s.Size = row.Size == -1 ? SizeMinusOne : store(Aside::Size, row.Size, row.Size >= 0 && row.Size < SizeMinusOne);
+    s.UpdateTime = store(Aside::Update, row.UpdateTime, row.UpdateTime >= 0 && row.UpdateTime < limit);
+    s.CreateTime = store(Aside::Create, row.CreateTime, row.CreateTime >= 0 && row.CreateTime < limit);
+    s.Name = m_names.add(name);
+    s.FolderAndFlags = (row.FolderIndex << FlagBits) | (row.Flags & FlagMask);
+    m_blocks.back()[size_t(m_rowCount) & ((size_t(1) << BlockBits) - 1)] = s;
+    ++m_rowCount;
 }
 
 bool TFileTable::isNull(int row, int column) const
@@ -125,7 +148,7 @@ bool TFileTable::isNull(int row, int column) const
 
 QVariant TFileTable::value(int row, int column) const
 {
-    const Row &r = m_rows[row];
+    const Row r = this->row(row);
     switch (column) {
     case IsFolder:
         return bool(r.Flags & FlagIsFolder);
@@ -157,7 +180,7 @@ QByteArray TFileTable::exactPath(int row) const
 
 void TFileTable::appendText(int row, int column, QByteArray &out) const
 {
-    const Row &r = m_rows[row];
+    const Row r = this->row(row);
     switch (column) {
     case IsFolder:
         out.append((r.Flags & FlagIsFolder) ? "true" : "false");
@@ -172,17 +195,16 @@ void TFileTable::appendText(int row, int column, QByteArray &out) const
         return;
     default: {
         const qsizetype from = out.size();
-        appendDerivedText(r, column, out);
+        appendDerivedText(r, name(row), column, out);
         Utf8Text::cutToWidth(out, from, widthOf(column));
         return;
     }
     }
 }
 
-void TFileTable::appendDerivedText(const Row &r, int column, QByteArray &out) const
+void TFileTable::appendDerivedText(const Row &r, QByteArrayView name, int column, QByteArray &out) const
 {
     const Folder &folder = m_folders[r.FolderIndex];
-    const QByteArrayView name = m_names.view(r.Name, r.NameLength);
     const bool walkFolder = r.Flags & FlagWalkFolder;
 
     if (column <= Folder9) {
@@ -235,8 +257,10 @@ void TFileTable::appendDerivedText(const Row &r, int column, QByteArray &out) co
 
 qint64 TFileTable::bytes() const
 {
-    qint64 total = qint64(m_rows.capacity() * sizeof(Row)) + m_names.bytes()
+    qint64 total = qint64(m_blocks.size() * (sizeof(Stored) << BlockBits)) + m_names.bytes()
                    + qint64(m_folders.capacity() * sizeof(Folder));
+    for (const auto &aside : m_aside)
+        total += qint64(aside.capacity() * sizeof(aside[0]));
     constexpr qint64 header = 16; // the shared header of each heap block of a QByteArray
     for (const Folder &f : m_folders) {
         for (const QByteArray *b : {&f.ExactPath, &f.LowerPath, &f.Rel}) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The flat file list: one row per file or folder found by a walk.
@@ -13,7 +15,9 @@
 // Rows are compact: each keeps its folder's index, its own name as found (native bytes)
 // and three numbers. What derives from the folder (its lower-case path, its path below
 // the start folder) is kept once per folder, and every text column is produced when it
-// is read, so a table of a million rows stays small.
+// is read, so a table of a million rows stays small. A row takes twenty bytes and its
+// name: numbers in 32 bits (sizes below 4 GiB, times from 1970 to 2106), the rare
+// others kept aside; rows in blocks, so that a growing table never copies them.
 class TFileTable
 {
 public:
@@ -58,8 +62,6 @@ public:
         qint64 Size = 0;
         qint64 UpdateTime = 0; // seconds since the epoch, UTC
         qint64 CreateTime = 0;
-        TNamePool::Handle Name = 0;
-        quint32 NameLength = 0;
         quint32 FolderIndex = 0;
         quint8 Flags = 0;
     };
@@ -69,17 +71,33 @@ public:
     static bool derivesFromFolder(int column);
     static qint32 SizeToKB(qint64 size);
 
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
     int folderCount() const { return int(m_folders.size()); }
 
     void clear();
     int addFolder(Folder folder);
     const Folder &folder(int index) const { return m_folders[index]; }
-    // Appends a row for `name` in folder `row.FolderIndex`; fills the name fields of `row`.
-    void appendRow(Row row, QByteArrayView name);
+    // Appends a row for `name` in folder `row.FolderIndex`.
+    void appendRow(const Row &row, QByteArrayView name);
 
-    const Row &row(int index) const { return m_rows[index]; }
-    QByteArrayView name(int index) const;
+    Row row(int index) const
+    {
+        const Stored &s = stored(index);
+        Row r;
+        r.FolderIndex = s.FolderAndFlags >> FlagBits;
+        r.Flags = quint8(s.FolderAndFlags & FlagMask);
+        r.Size = s.Size < SizeMinusOne ? qint64(s.Size) : s.Size == SizeMinusOne ? -1 : aside(Aside::Size, index);
+        r.UpdateTime = s.UpdateTime != Aside32 ? qint64(s.UpdateTime) : aside(Aside::Update, index);
+        r.CreateTime = s.CreateTime != Aside32 ? qint64(s.CreateTime) : aside(Aside::Create, index);
+        return r;
+    }
+    quint32 folderIndex(int index) const { return stored(index).FolderAndFlags >> FlagBits; }
+    quint8 flags(int index) const { return quint8(stored(index).FolderAndFlags & FlagMask); }
+    QByteArrayView name(int index) const { return m_names.view(stored(index).Name); }
+    // The name by the handle that the table keeps it under: with it, a name is found
+    // without its row.
+    TNamePool::Handle nameHandle(int index) const { return stored(index).Name; }
+    QByteArrayView nameAt(TNamePool::Handle handle) const { return m_names.view(handle); }
 
     // The cell as a typed value: QString, bool, qint64 or int; a null QVariant when empty.
     QVariant value(int row, int column) const;
@@ -93,9 +111,33 @@ public:
     qint64 bytes() const;
 
 private:
-    void appendDerivedText(const Row &r, int column, QByteArray &out) const;
+    struct Stored
+    {
+        quint32 Size;
+        quint32 UpdateTime;
+        quint32 CreateTime;
+        TNamePool::Handle Name;
+        quint32 FolderAndFlags;
+    };
+    static constexpr int FlagBits = 5;
+    static constexpr quint32 FlagMask = (1u << FlagBits) - 1;
+    static constexpr quint32 Aside32 = 0xFFFFFFFF;      // the value is kept aside
+    static constexpr quint32 SizeMinusOne = 0xFFFFFFFE; // the size of a folder of the walk
+    static constexpr int BlockBits = 16;
+    enum class Aside { Size, Update, Create };
 
-    std::vector<Row> m_rows;
+    const Stored &stored(int index) const
+    {
+        return m_blocks[size_t(index) >> BlockBits][size_t(index) & ((size_t(1) << BlockBits) - 1)];
+    }
+    quint32 store(Aside field, qint64 value, bool fits);
+    __attribute__((pure)) qint64 aside(Aside field, int index) const;
+    void appendDerivedText(const Row &r, QByteArrayView name, int column, QByteArray &out) const;
+
+    std::vector<std::unique_ptr<Stored[]>> m_blocks;
+    int m_rowCount = 0;
+    // Values that 32 bits do not hold, by row, in row order.
+    std::vector<std::pair<int, qint64>> m_aside[3];
     std::vector<Folder> m_folders;
     TNamePool m_names;
 };

@@ -115,49 +115,77 @@ bool TGridSortKeys::derivesFromFolder(int column)
 
 void TGridSortKeys::clear()
 {
-    m_lowerIndex.clear();
-    m_lowerNames.clear();
-    for (auto &texts : m_folderTexts)
-        texts.clear();
+    m_seenRows = 0;
+    std::vector<int>().swap(m_lowerRows);
+    std::vector<TNamePool::Handle>().swap(m_lowerNames);
+    m_lowerPool.clear();
+    std::vector<std::array<Span, FolderSlots>>().swap(m_folderSpans);
+    m_ownTexts.clear();
 }
 
 void TGridSortKeys::update()
 {
     const int rows = m_table.rowCount();
-    growFor(m_lowerIndex, rows);
-    for (int row = int(m_lowerIndex.size()); row < rows; ++row) {
-        if (m_table.row(row).Flags & TFileTable::FlagWalkFolder) {
-            m_lowerIndex.push_back(qint32(m_lowerNames.size()));
-            m_lowerNames.push_back(m_table.text(row, TFileTable::FileName).toUtf8());
-        } else {
-            m_lowerIndex.push_back(-1);
+    for (int row = m_seenRows; row < rows; ++row) {
+        if (m_table.flags(row) & TFileTable::FlagWalkFolder) {
+            m_scratch1.clear();
+            m_table.appendText(row, TFileTable::FileName, m_scratch1);
+            m_lowerRows.push_back(row);
+            m_lowerNames.push_back(m_lowerPool.add(m_scratch1));
         }
     }
+    m_seenRows = rows;
+
     const int folders = m_table.folderCount();
-    for (int folder = int(m_folderTexts[0].size()); folder < folders; ++folder) {
+    growFor(m_folderSpans, folders);
+    for (int folder = int(m_folderSpans.size()); folder < folders; ++folder) {
         const QByteArray &rel = m_table.folder(folder).Rel;
-        QByteArray name = rel;
-        Utf8Text::cutToWidth(name, 0, 512);
-        m_folderTexts[0].push_back(name);
+        std::array<Span, FolderSlots> spans;
+        spans[0] = {0, quint32(Utf8Text::widthLength(rel.constData(), rel.size(), 512))};
         for (int level = 0; level < NameSplit::LevelLimit; ++level) {
-            QByteArray part;
-            NameSplit::appendColumn(rel, NameSplit::Kind::Level, level, part);
-            Utf8Text::cutToWidth(part, 0, 200);
-            m_folderTexts[1 + level].push_back(part);
+            qsizetype start = 0;
+            qsizetype length = 0;
+            if (NameSplit::columnSpan(rel, NameSplit::Kind::Level, level, start, length)) {
+                spans[size_t(1 + level)] = {quint32(start), quint32(Utf8Text::widthLength(rel.constData() + start, length, 200))};
+            } else {
+                QByteArray part;
+                NameSplit::appendColumn(rel, NameSplit::Kind::Level, level, part);
+                Utf8Text::cutToWidth(part, 0, 200);
+                spans[size_t(1 + level)] = {OwnText | m_ownTexts.add(part), quint32(part.size())};
+            }
         }
+        m_folderSpans.push_back(spans);
     }
+}
+
+QByteArrayView TGridSortKeys::folderText(int column, int folder) const
+{
+    const int slot = column == C::FolderName ? 0 : 1 + column - C::Folder1;
+    const Span span = m_folderSpans[size_t(folder)][size_t(slot)];
+    if (span.At & OwnText)
+        return m_ownTexts.view(span.At & ~OwnText);
+    return QByteArrayView(m_table.folder(folder).Rel).sliced(span.At, span.Length);
+}
+
+quint32 TGridSortKeys::nameHandle(int row) const
+{
+    if (!(m_table.flags(row) & TFileTable::FlagWalkFolder))
+        return m_table.nameHandle(row);
+    const auto at = std::lower_bound(m_lowerRows.begin(), m_lowerRows.end(), row);
+    return LowerName | m_lowerNames[size_t(at - m_lowerRows.begin())];
+}
+
+QByteArrayView TGridSortKeys::nameAt(quint32 handle) const
+{
+    return handle & LowerName ? m_lowerPool.view(handle & ~LowerName) : m_table.nameAt(handle);
 }
 
 QByteArrayView TGridSortKeys::text(int column, int row, QByteArray &scratch) const
 {
-    if (column == C::FileName) {
-        const qint32 lower = m_lowerIndex[size_t(row)];
-        return lower >= 0 ? QByteArrayView(m_lowerNames[size_t(lower)]) : m_table.name(row);
-    }
-    if (derivesFromFolder(column)) {
-        const int slot = column == C::FolderName ? 0 : 1 + column - C::Folder1;
-        return m_folderTexts[slot][m_table.row(row).FolderIndex];
-    }
+    if (column == C::FileName)
+        return nameAt(nameHandle(row));
+    if (derivesFromFolder(column))
+        return folderText(column, int(m_table.folderIndex(row)));
     scratch.clear();
     m_table.appendText(row, TGridColumns::info(column).Field, scratch);
     return scratch;
@@ -191,11 +219,11 @@ int TGridSortKeys::compare(int column, int r1, int r2) const
     if (isNumber(column))
         return sign(number(column, r1), number(column, r2));
     if (column == C::FileName) {
-        const bool f1 = m_table.row(r1).Flags & TFileTable::FlagIsFolder;
-        const bool f2 = m_table.row(r2).Flags & TFileTable::FlagIsFolder;
+        const bool f1 = m_table.flags(r1) & TFileTable::FlagIsFolder;
+        const bool f2 = m_table.flags(r2) & TFileTable::FlagIsFolder;
         if (f1 != f2)
             return f1 ? -1 : 1;
-    } else if (derivesFromFolder(column) && m_table.row(r1).FolderIndex == m_table.row(r2).FolderIndex) {
+    } else if (derivesFromFolder(column) && m_table.folderIndex(r1) == m_table.folderIndex(r2)) {
         return 0;
     }
     return TGridCompare::compareText(text(column, r1, m_scratch1), text(column, r2, m_scratch2));
@@ -244,13 +272,7 @@ quint64 TGridSortKeys::keyAt(int column, int row, int depth) const
     if (isNumber(column))
         return quint64(number(column, row)) ^ (quint64(1) << 63);
     return textKey(text(column, row, m_scratch1), column, depth,
-                   m_table.row(row).Flags & TFileTable::FlagIsFolder);
-}
-
-QByteArrayView TGridSortKeys::folderText(int column, int folder) const
-{
-    const int slot = column == C::FolderName ? 0 : 1 + column - C::Folder1;
-    return m_folderTexts[slot][size_t(folder)];
+                   m_table.flags(row) & TFileTable::FlagIsFolder);
 }
 
 quint64 TGridSortKeys::folderKey(int column, int folder) const

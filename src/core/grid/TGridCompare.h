@@ -6,7 +6,10 @@
 #include <QByteArrayView>
 #include <QVariant>
 
+#include "filelist/TNamePool.h"
+
 #include <algorithm>
+#include <array>
 #include <vector>
 
 class TFileTable;
@@ -61,6 +64,9 @@ public:
     // update (names and folder texts); empty otherwise. Its keys are textKey() of it.
     static bool hasStableText(int column) { return column == TGridColumns::FileName || derivesFromFolder(column); }
     QByteArrayView stableText(int column, int row) const { return text(column, row, m_scratch1); }
+    // A file name's text by a handle, for a sort to keep instead of the row.
+    quint32 nameHandle(int row) const;
+    QByteArrayView nameAt(quint32 handle) const;
     // The text of a column that derives from the folder, for every row of `folder`.
     QByteArrayView folderText(int column, int folder) const;
     static bool derivesFromFolder(int column);
@@ -71,12 +77,25 @@ private:
     qint64 number(int column, int row) const;
     static bool isNumber(int column);
 
+    // Where a folder-level text lies: a part of the folder's Rel, or a text of its own.
+    struct Span
+    {
+        quint32 At;     // in Rel; with OwnText set, a handle into m_ownTexts
+        quint32 Length;
+    };
+    static constexpr quint32 OwnText = 0x80000000;
+    static constexpr quint32 LowerName = 0x80000000; // a handle into m_lowerPool
+    static constexpr int FolderSlots = 10; // FolderName, then Folder1 to Folder9
+
     const TFileTable &m_table;
-    // Lower-cased names of the walk's folder rows (their shown name), by row.
-    std::vector<qint32> m_lowerIndex;
-    std::vector<QByteArray> m_lowerNames;
-    // The folder-level texts by folder: FolderName, then Folder1 to Folder9.
-    std::vector<QByteArray> m_folderTexts[10];
+    int m_seenRows = 0;
+    // Lower-cased names of the walk's folder rows (their shown name): the rows in order.
+    std::vector<int> m_lowerRows;
+    std::vector<TNamePool::Handle> m_lowerNames;
+    TNamePool m_lowerPool;
+    // The folder-level texts by folder.
+    std::vector<std::array<Span, FolderSlots>> m_folderSpans;
+    TNamePool m_ownTexts;
     mutable QByteArray m_scratch1;
     mutable QByteArray m_scratch2;
 };

@@ -261,7 +261,7 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const
     case IsGroupRole:
         return false;
     case IsFolderRole:
-        return bool(m_table.row(row).Flags & TFileTable::FlagIsFolder);
+        return bool(m_table.flags(row) & TFileTable::FlagIsFolder);
     case TableRowRole:
         return row;
     case ExactPathRole:

@@ -7,6 +7,8 @@
 
 namespace {
 
+using C = TGridColumns::Column;
+
 const QByteArray FolderExt = QStringLiteral("フォルダ").toUtf8();
 
 } // namespace
@@ -29,15 +31,28 @@ void TGridOrder::setKeys(const QList<SortKey> &grouping, const QList<SortKey> &s
     m_keyValues.assign(size_t(m_keys.size()), {});
     m_folderOrder.assign(size_t(m_keys.size()), {});
     m_topRank.assign(size_t(m_keys.size()), 0);
-    m_keyByFolder.clear();
-    for (const SortKey &key : m_keys)
-        m_keyByFolder.push_back(TFileTable::derivesFromFolder(TGridColumns::info(key.Column).Field));
+    m_keyStore.clear();
+    for (const SortKey &key : m_keys) {
+        const int column = key.Column;
+        if (TGridSortKeys::derivesFromFolder(column))
+            m_keyStore.push_back(KeyStore::ByFolder);
+        else if (column == C::FileName || column == C::SizeKB || column == C::Size || column == C::IsFolder)
+            m_keyStore.push_back(KeyStore::Made);
+        else
+            m_keyStore.push_back(KeyStore::ByRow);
+    }
 }
 
 quint64 TGridOrder::keyValue(int keyIndex, int row) const
 {
-    const std::vector<quint64> &values = m_keyValues[size_t(keyIndex)];
-    return values[m_keyByFolder[size_t(keyIndex)] ? size_t(m_table.row(row).FolderIndex) : size_t(row)];
+    switch (m_keyStore[size_t(keyIndex)]) {
+    case KeyStore::ByFolder:
+        return m_keyValues[size_t(keyIndex)][m_table.folderIndex(row)];
+    case KeyStore::Made:
+        return m_sortKeys.key(m_keys[keyIndex].Column, row);
+    default:
+        return m_keyValues[size_t(keyIndex)][size_t(row)];
+    }
 }
 
 void TGridOrder::clear()
@@ -57,7 +72,7 @@ bool TGridOrder::included(int row) const
 {
     if (!m_hideFolderRows)
         return true;
-    if (m_table.row(row).Flags & TFileTable::FlagWalkFolder)
+    if (m_table.flags(row) & TFileTable::FlagWalkFolder)
         return false;
     m_scratch.clear();
     m_table.appendText(row, TFileTable::FileExt, m_scratch);
@@ -109,9 +124,9 @@ void TGridOrder::updateKeys()
     for (int k = 0; k < m_keys.size(); ++k) {
         std::vector<quint64> &values = m_keyValues[size_t(k)];
         const int column = m_keys[k].Column;
-        if (m_keyByFolder[size_t(k)]) {
+        if (byFolder(k)) {
             rankFolders(k);
-        } else {
+        } else if (m_keyStore[size_t(k)] == KeyStore::ByRow) {
             growFor(values, rows);
             for (int row = int(values.size()); row < rows; ++row)
                 values.push_back(m_sortKeys.key(column, row));
@@ -121,7 +136,7 @@ void TGridOrder::updateKeys()
 
 bool TGridOrder::keyIsExact(int keyIndex, quint64 key, int depth) const
 {
-    return m_keyByFolder[size_t(keyIndex)] || TGridSortKeys::keyIsExact(m_keys[keyIndex].Column, key, depth);
+    return byFolder(keyIndex) || TGridSortKeys::keyIsExact(m_keys[keyIndex].Column, key, depth);
 }
 
 bool TGridOrder::less(int r1, int r2) const
@@ -149,18 +164,13 @@ void TGridOrder::setItemKey(Item &item, int keyIndex, int depth) const
     }
     const SortKey &key = m_keys[keyIndex];
     quint64 k;
-    if (depth == 0) {
-        k = keyValue(keyIndex, item.Row);
-        item.Text = nullptr;
-        if (TGridSortKeys::hasStableText(key.Column) && !keyIsExact(keyIndex, k, 0)) {
-            const QByteArrayView text = m_sortKeys.stableText(key.Column, item.Row);
-            item.Text = text.data();
-            item.Length = qint32(text.size());
-        }
-    } else if (item.Text) {
-        k = TGridSortKeys::textKey(QByteArrayView(item.Text, item.Length), key.Column, depth, false);
+    if (key.Column != C::FileName) {
+        k = depth == 0 ? keyValue(keyIndex, item.Row) : m_sortKeys.keyAt(key.Column, item.Row, depth);
     } else {
-        k = m_sortKeys.keyAt(key.Column, item.Row, depth);
+        if (depth == 0)
+            item.Name = m_sortKeys.nameHandle(item.Row);
+        const bool folder = depth == 0 && (m_table.flags(item.Row) & TFileTable::FlagIsFolder);
+        k = TGridSortKeys::textKey(m_sortKeys.nameAt(item.Name), key.Column, depth, folder);
     }
     item.Key = key.Ascending ? k : ~k;
 }
@@ -181,11 +191,7 @@ void TGridOrder::sortRun(Item *begin, Item *end, int keyIndex, int depth) const
             ++next;
         if (next - run > 1) {
             const quint64 k = key.Ascending ? run->Key : ~run->Key;
-            // Rows of one folder share its texts: one text throughout the run is a tie.
-            const bool sameText = run->Text && std::all_of(run + 1, next, [run](const Item &item) {
-                return item.Text == run->Text && item.Length == run->Length;
-            });
-            const bool exact = sameText || keyIsExact(keyIndex, k, depth);
+            const bool exact = keyIsExact(keyIndex, k, depth);
             const int nextKey = exact ? keyIndex + 1 : keyIndex;
             const int nextDepth = exact ? 0 : depth + 1;
             for (Item *item = run; item != next; ++item)
@@ -250,7 +256,7 @@ void TGridOrder::sortRows(std::vector<int> &rows) const
 {
     std::vector<Item> items;
     int leadingKeys = 0;
-    while (leadingKeys < m_keys.size() && m_keyByFolder[size_t(leadingKeys)])
+    while (leadingKeys < m_keys.size() && byFolder(leadingKeys))
         ++leadingKeys;
     if (leadingKeys == 0 || rows.size() < 2) {
         sortItems(rows.data(), rows.data() + rows.size(), 0, items);
@@ -262,13 +268,13 @@ void TGridOrder::sortRows(std::vector<int> &rows) const
     const std::vector<quint32> place = leadingFolderPlaces(leadingKeys, places);
     std::vector<int> start(size_t(places) + 1, 0);
     for (int row : rows)
-        ++start[place[m_table.row(row).FolderIndex] + 1];
+        ++start[place[m_table.folderIndex(row)] + 1];
     for (size_t p = 1; p < start.size(); ++p)
         start[p] += start[p - 1];
     std::vector<int> dealt(rows.size());
     std::vector<int> next(start.begin(), start.end() - 1);
     for (int row : rows)
-        dealt[size_t(next[place[m_table.row(row).FolderIndex]]++)] = row;
+        dealt[size_t(next[place[m_table.folderIndex(row)]]++)] = row;
     rows.swap(dealt);
 
     // ...then each place sorted by the keys that follow.
@@ -312,24 +318,30 @@ void TGridOrder::merge()
 
     // The new rows are in order, so each one's place lies at or after the last one's; a
     // step's rows mostly land together, so the place is sought outward from the last.
-    std::vector<int> merged;
-    merged.reserve(m_rows.size() + added.size());
+    std::vector<int> places(added.size());
     auto from = m_rows.begin();
     const auto lessRow = [this](int a, int b) { return less(a, b); };
-    for (int row : added) {
+    for (size_t i = 0; i < added.size(); ++i) {
+        const int row = added[i];
         auto low = from;
         auto bound = from;
         for (ptrdiff_t stride = 1; bound != m_rows.end() && !less(row, *bound); stride *= 2) {
             low = bound + 1;
             bound = stride < m_rows.end() - bound ? bound + stride : m_rows.end();
         }
-        const auto at = std::upper_bound(low, bound, row, lessRow);
-        merged.insert(merged.end(), from, at);
-        merged.push_back(row);
-        from = at;
+        from = std::upper_bound(low, bound, row, lessRow);
+        places[i] = int(from - m_rows.begin());
     }
-    merged.insert(merged.end(), from, m_rows.end());
-    m_rows.swap(merged);
+    // Merged in place from the back, so that the order is never copied whole.
+    size_t read = m_rows.size();
+    growFor(m_rows, int(m_rows.size() + added.size()));
+    m_rows.resize(m_rows.size() + added.size());
+    size_t write = m_rows.size();
+    for (size_t i = added.size(); i-- > 0;) {
+        while (read > size_t(places[i]))
+            m_rows[--write] = m_rows[--read];
+        m_rows[--write] = added[i];
+    }
     buildGroups();
 }
 

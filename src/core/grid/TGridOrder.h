@@ -74,9 +74,8 @@ private:
     struct Item
     {
         quint64 Key;
-        const char *Text; // the key's text when it stays put, to read deeper parts from
-        qint32 Length;
         int Row;
+        quint32 Name; // the row's name by its handle, for the deeper parts of a name key
     };
     void sortRows(std::vector<int> &rows) const;
     void sortItems(int *begin, int *end, int keyIndex, std::vector<Item> &items) const;
@@ -96,10 +95,14 @@ private:
     QList<SortKey> m_grouping;
     QList<SortKey> m_sorting;
     QList<SortKey> m_keys;                    // grouping, then the sort columns not grouped
-    // By key, then table row; by folder for the columns that derive from the folder,
-    // whose rows share their folder's key: its rank among the folders.
+    // Where a key's values come from: the folder's rank among the folders, for the
+    // columns that derive from the folder; made when needed, for the columns whose key
+    // costs little to make (names, sizes); else kept by row.
+    enum class KeyStore : quint8 { ByFolder, Made, ByRow };
+    // By key, then folder or table row.
     std::vector<std::vector<quint64>> m_keyValues;
-    std::vector<bool> m_keyByFolder;
+    std::vector<KeyStore> m_keyStore;
+    bool byFolder(int keyIndex) const { return m_keyStore[size_t(keyIndex)] == KeyStore::ByFolder; }
     // By key that derives from the folder: the folders in order, and the highest rank.
     std::vector<std::vector<int>> m_folderOrder;
     std::vector<quint64> m_topRank;

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void localTimeCacheAgreesWithTheSystem();
     void lowerCaseAgreesWithQString();
     void rowTextIsTheCellsText_data();
+    void namesAndNumbersOfAnySizeReadBack();
     void rowTextIsTheCellsText();
     void modelCatchesUpOnceAfterASuspendedStep();
 };
@@ -440,6 +441,36 @@ void TestFileList::rowTextIsTheCellsText()
     got.clear();
     writer.appendRow(1, got);
     QCOMPARE(got, expected);
+}
+
+void TestFileList::namesAndNumbersOfAnySizeReadBack()
+{
+    // Names on both sides of a length byte's reach and of a chunk of the pool, and numbers
+    // beyond 32 bits either way, among rows whose values fit.
+    const QList<QByteArray> names = {"a", QByteArray(127, 'b'), QByteArray(128, 'c'), QByteArray(70000, 'd'),
+                                     QByteArray((1 << 20) - 3, 'e'), QByteArray(3 << 20, 'f'), "g", QByteArray()};
+    const QList<qint64> numbers = {0, -1, 4294967294LL, 4294967295LL, -5, qint64(1) << 40, 1700000000,
+                                   std::numeric_limits<qint64>::min()};
+    TFileTable table;
+    const quint32 folder = quint32(table.addFolder({"/r", "/r", "", -1}));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        TFileTable::Row row;
+        row.FolderIndex = folder;
+        row.Flags = quint8(i % 32);
+        row.Size = numbers[i];
+        row.UpdateTime = numbers[names.size() - 1 - i];
+        row.CreateTime = numbers[(i + 3) % numbers.size()];
+        table.appendRow(row, names[i]);
+    }
+    for (int i = 0; i < table.rowCount(); ++i) {
+        QCOMPARE(table.name(i), QByteArrayView(names[i]));
+        const TFileTable::Row row = table.row(i);
+        QCOMPARE(row.Flags, quint8(i % 32));
+        QCOMPARE(row.FolderIndex, folder);
+        QCOMPARE(row.Size, numbers[i]);
+        QCOMPARE(row.UpdateTime, numbers[names.size() - 1 - i]);
+        QCOMPARE(row.CreateTime, numbers[(i + 3) % numbers.size()]);
+    }
 }
 
 void TestFileList::modelCatchesUpOnceAfterASuspendedStep()
