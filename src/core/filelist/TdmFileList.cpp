@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,12 +112,17 @@ int TdmFileList::FolderIndexFor(const QByteArray &exactFolder, const QByteArray 
     if (rel.endsWith('/'))
         rel.chop(1);
 
+    // Kept for as long as the table: no spare room, and one text for a path that is
+    // lower case already.
     TFileTable::Folder folder;
     folder.ExactPath = exactFolder;
-    folder.LowerPath = lowerFolder;
+    folder.ExactPath.squeeze();
+    folder.LowerPath = lowerFolder == exactFolder ? folder.ExactPath : lowerFolder;
+    folder.LowerPath.squeeze();
     folder.Rel = rel;
+    folder.Rel.squeeze();
     FLastFolderIndex = FFiles.addFolder(std::move(folder));
-    FLastFolder = exactFolder;
+    FLastFolder = FFiles.folder(FLastFolderIndex).ExactPath;
     FLastRoot = rootLower;
     return FLastFolderIndex;
 }
@@ -206,7 +212,8 @@ void TdmFileList::QueueFolder(const QByteArray &Path)
 
 QByteArray TdmFileList::NextQueuedFolder()
 {
-    return QueueIndex < FolderQueue.size() ? FolderQueue.at(QueueIndex++) : QByteArray();
+    // Taken out of the queue: the walk needs a folder's path no more once it is listed.
+    return QueueIndex < FolderQueue.size() ? std::exchange(FolderQueue[QueueIndex++], QByteArray()) : QByteArray();
 }
 
 TWalkFilter TdmFileList::WalkFilter() const

@@ -271,6 +271,23 @@ quint64 TGridSortKeys::keyAt(int column, int row, int depth) const
 {
     if (isNumber(column))
         return quint64(number(column, row)) ^ (quint64(1) << 63);
+    if (column == C::FileExt && depth == 0 && !(m_table.flags(row) & TFileTable::FlagWalkFolder)) {
+        // The extension's key straight from the name when it is ASCII: a grouping by
+        // extension makes one for every row, and a sort keeps none.
+        const QByteArrayView name = m_table.name(row);
+        const qsizetype dot = name.lastIndexOf('.');
+        const QByteArrayView ext = dot < 0 ? QByteArrayView() : name.sliced(dot + 1);
+        char lower[8];
+        const qsizetype taken = std::min(ext.size(), qsizetype(sizeof lower));
+        bool ascii = true;
+        for (qsizetype i = 0; i < taken; ++i) {
+            const char c = ext[i];
+            ascii = ascii && !(c & 0x80);
+            lower[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        }
+        if (ascii) // eight bytes tell a text longer than the key's room: the rest is not read
+            return textKey(QByteArrayView(lower, taken), column, 0, false);
+    }
     return textKey(text(column, row, m_scratch1), column, depth,
                    m_table.flags(row) & TFileTable::FlagIsFolder);
 }
