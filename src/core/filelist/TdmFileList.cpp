@@ -112,17 +112,12 @@ int TdmFileList::FolderIndexFor(const QByteArray &exactFolder, const QByteArray 
     if (rel.endsWith('/'))
         rel.chop(1);
 
-    // Kept for as long as the table: no spare room, and one text for a path that is
-    // lower case already.
     TFileTable::Folder folder;
     folder.ExactPath = exactFolder;
-    folder.ExactPath.squeeze();
-    folder.LowerPath = lowerFolder == exactFolder ? folder.ExactPath : lowerFolder;
-    folder.LowerPath.squeeze();
+    folder.LowerPath = lowerFolder;
     folder.Rel = rel;
-    folder.Rel.squeeze();
-    FLastFolderIndex = FFiles.addFolder(std::move(folder));
-    FLastFolder = FFiles.folder(FLastFolderIndex).ExactPath;
+    FLastFolderIndex = FFiles.addFolder(folder);
+    FLastFolder = exactFolder;
     FLastRoot = rootLower;
     return FLastFolderIndex;
 }
@@ -132,7 +127,7 @@ void TdmFileList::AppendRow(int folderIndex, TFileTable::Row row, QByteArrayView
 {
     row.FolderIndex = quint32(folderIndex);
     const QByteArrayView fieldText = (row.Flags & TFileTable::FlagWalkFolder) ? name : baseOf(name);
-    MaxFolderIndex = std::max(MaxFolderIndex, FFiles.folder(folderIndex).MaxLevelIndex);
+    MaxFolderIndex = std::max(MaxFolderIndex, FFiles.maxLevelIndex(folderIndex));
     if (MaxFieldIndex < NameSplit::NameLimit - 1) // past that no name can raise it
         MaxFieldIndex = std::max(MaxFieldIndex, NameSplit::maxPartIndex(fieldText, NameSplit::Kind::Name));
     FFiles.appendRow(row, name);

@@ -139,7 +139,7 @@ void TGridSortKeys::update()
     const int folders = m_table.folderCount();
     growFor(m_folderSpans, folders);
     for (int folder = int(m_folderSpans.size()); folder < folders; ++folder) {
-        const QByteArray &rel = m_table.folder(folder).Rel;
+        const QByteArrayView rel = m_table.rel(folder);
         std::array<Span, FolderSlots> spans;
         spans[0] = {0, quint32(Utf8Text::widthLength(rel.constData(), rel.size(), 512))};
         for (int level = 0; level < NameSplit::LevelLimit; ++level) {
@@ -164,7 +164,7 @@ QByteArrayView TGridSortKeys::folderText(int column, int folder) const
     const Span span = m_folderSpans[size_t(folder)][size_t(slot)];
     if (span.At & OwnText)
         return m_ownTexts.view(span.At & ~OwnText);
-    return QByteArrayView(m_table.folder(folder).Rel).sliced(span.At, span.Length);
+    return m_table.rel(folder).sliced(span.At, span.Length);
 }
 
 quint32 TGridSortKeys::nameHandle(int row) const
