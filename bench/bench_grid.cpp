@@ -211,8 +211,8 @@ long peakRssKb()
     return usage.ru_maxrss;
 }
 
-// The memory child: a walk of `root` as the window runs it, the grid's order following
-// every update, then grouped by extension as a user does.
+// The memory child: a walk of `root` on the event loop as the window runs it, the grid's
+// order following every update, then grouped by extension as a user does.
 int memoryChild(int argc, char *argv[], const QString &root)
 {
     QCoreApplication app(argc, argv);
@@ -224,8 +224,11 @@ int memoryChild(int argc, char *argv[], const QString &root)
     model.setSorting(sorting);
     list.Context()->SetRootFolder(root);
     list.Context()->SetDepth(1000);
+    bool finished = false;
+    list.SetOnScanFinished([&](TdmFileList *) { finished = true; });
     list.StartScan();
-    list.ScanToEnd();
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     model.flush();
     model.setGrouping({{C::FileExt, true}});
     std::printf("rows: %d\npeak_rss_kb: %ld\n", list.cdsFiles().rowCount(), peakRssKb());

@@ -97,17 +97,55 @@ void TFileTable::clear()
     m_rowCount = 0;
     for (auto &aside : m_aside)
         std::vector<std::pair<int, qint64>>().swap(aside);
-    std::vector<Folder>().swap(m_folders);
+    std::vector<StoredFolder>().swap(m_folders);
+    m_folderTexts.clear();
     m_names.clear();
 }
 
-int TFileTable::addFolder(Folder folder)
+int TFileTable::addFolder(const Folder &folder)
 {
     if (m_folders.size() >= (size_t(1) << (32 - FlagBits)))
         qFatal("TFileTable: more folders than a row can name");
-    folder.MaxLevelIndex = NameSplit::maxPartIndex(folder.Rel, NameSplit::Kind::Level);
-    m_folders.push_back(std::move(folder));
+    StoredFolder stored;
+    stored.ExactLength = quint32(folder.ExactPath.size());
+    stored.LowerLength = quint32(folder.LowerPath.size());
+    stored.RelLength = quint32(folder.Rel.size());
+    QByteArray texts = folder.ExactPath;
+    if (folder.LowerPath == folder.ExactPath) {
+        stored.LowerAt = 0;
+    } else {
+        stored.LowerAt = quint32(texts.size());
+        texts.append(folder.LowerPath);
+    }
+    const QByteArrayView lower(texts.constData() + stored.LowerAt, stored.LowerLength);
+    if (lower.endsWith(folder.Rel)) {
+        stored.RelAt = stored.LowerAt + stored.LowerLength - stored.RelLength;
+    } else {
+        stored.RelAt = quint32(texts.size());
+        texts.append(folder.Rel);
+    }
+    stored.Texts = m_folderTexts.add(texts);
+    stored.MaxLevelIndex = NameSplit::maxPartIndex(folder.Rel, NameSplit::Kind::Level);
+    m_folders.push_back(stored);
     return int(m_folders.size() - 1);
+}
+
+QByteArrayView TFileTable::rel(int index) const
+{
+    const StoredFolder &stored = m_folders[size_t(index)];
+    return {m_folderTexts.view(stored.Texts).data() + stored.RelAt, qsizetype(stored.RelLength)};
+}
+
+TFileTable::Folder TFileTable::folder(int index) const
+{
+    const StoredFolder &stored = m_folders[size_t(index)];
+    const char *texts = m_folderTexts.view(stored.Texts).data();
+    Folder folder;
+    folder.ExactPath = QByteArray::fromRawData(texts, stored.ExactLength);
+    folder.LowerPath = QByteArray::fromRawData(texts + stored.LowerAt, stored.LowerLength);
+    folder.Rel = QByteArray::fromRawData(texts + stored.RelAt, stored.RelLength);
+    folder.MaxLevelIndex = stored.MaxLevelIndex;
+    return folder;
 }
 
 quint32 TFileTable::store(Aside field, qint64 value, bool fits)
@@ -204,7 +242,7 @@ void TFileTable::appendText(int row, int column, QByteArray &out) const
 
 void TFileTable::appendDerivedText(const Row &r, QByteArrayView name, int column, QByteArray &out) const
 {
-    const Folder &folder = m_folders[r.FolderIndex];
+    const Folder folder = this->folder(int(r.FolderIndex));
     const bool walkFolder = r.Flags & FlagWalkFolder;
 
     if (column <= Folder9) {
@@ -258,15 +296,8 @@ void TFileTable::appendDerivedText(const Row &r, QByteArrayView name, int column
 qint64 TFileTable::bytes() const
 {
     qint64 total = qint64(m_blocks.size() * (sizeof(Stored) << BlockBits)) + m_names.bytes()
-                   + qint64(m_folders.capacity() * sizeof(Folder));
+                   + qint64(m_folders.capacity() * sizeof(StoredFolder)) + m_folderTexts.bytes();
     for (const auto &aside : m_aside)
         total += qint64(aside.capacity() * sizeof(aside[0]));
-    constexpr qint64 header = 16; // the shared header of each heap block of a QByteArray
-    for (const Folder &f : m_folders) {
-        for (const QByteArray *b : {&f.ExactPath, &f.LowerPath, &f.Rel}) {
-            if (b->capacity() > 0)
-                total += b->capacity() + header;
-        }
-    }
     return total;
 }

@@ -75,8 +75,12 @@ public:
     int folderCount() const { return int(m_folders.size()); }
 
     void clear();
-    int addFolder(Folder folder);
-    const Folder &folder(int index) const { return m_folders[index]; }
+    int addFolder(const Folder &folder);
+    // The folder's texts are views of the table's own bytes (QByteArray::fromRawData):
+    // valid until clear(); a copy kept longer must be made with QByteArray(data, size).
+    Folder folder(int index) const;
+    int maxLevelIndex(int folder) const { return m_folders[size_t(folder)].MaxLevelIndex; }
+    QByteArrayView rel(int folder) const;
     // Appends a row for `name` in folder `row.FolderIndex`.
     void appendRow(const Row &row, QByteArrayView name);
 
@@ -138,6 +142,19 @@ private:
     int m_rowCount = 0;
     // Values that 32 bits do not hold, by row, in row order.
     std::vector<std::pair<int, qint64>> m_aside[3];
-    std::vector<Folder> m_folders;
+    // A folder's texts one after the other in m_folderTexts: the exact path, the lower-case
+    // one unless it is the same, and Rel unless it is the end of the lower-case one.
+    struct StoredFolder
+    {
+        TNamePool::Handle Texts;
+        quint32 ExactLength;
+        quint32 LowerAt;
+        quint32 LowerLength;
+        quint32 RelAt;
+        quint32 RelLength;
+        qint32 MaxLevelIndex;
+    };
+    std::vector<StoredFolder> m_folders;
+    TNamePool m_folderTexts;
     TNamePool m_names;
 };

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,7 +119,7 @@ int TdmFileList::FolderIndexFor(const QByteArray &exactFolder, const QByteArray 
     folder.ExactPath = exactFolder;
     folder.LowerPath = lowerFolder;
     folder.Rel = rel;
-    FLastFolderIndex = FFiles.addFolder(std::move(folder));
+    FLastFolderIndex = FFiles.addFolder(folder);
     FLastFolder = exactFolder;
     FLastRoot = rootLower;
     return FLastFolderIndex;
@@ -129,7 +130,7 @@ void TdmFileList::AppendRow(int folderIndex, TFileTable::Row row, QByteArrayView
 {
     row.FolderIndex = quint32(folderIndex);
     const QByteArrayView fieldText = (row.Flags & TFileTable::FlagWalkFolder) ? name : baseOf(name);
-    MaxFolderIndex = std::max(MaxFolderIndex, FFiles.folder(folderIndex).MaxLevelIndex);
+    MaxFolderIndex = std::max(MaxFolderIndex, FFiles.maxLevelIndex(folderIndex));
     if (MaxFieldIndex < NameSplit::NameLimit - 1) // past that no name can raise it
         MaxFieldIndex = std::max(MaxFieldIndex, NameSplit::maxPartIndex(fieldText, NameSplit::Kind::Name));
     FFiles.appendRow(row, name);
@@ -209,7 +210,8 @@ void TdmFileList::QueueFolder(const QByteArray &Path)
 
 QByteArray TdmFileList::NextQueuedFolder()
 {
-    return QueueIndex < FolderQueue.size() ? FolderQueue.at(QueueIndex++) : QByteArray();
+    // Taken out of the queue: the walk needs a folder's path no more once it is listed.
+    return QueueIndex < FolderQueue.size() ? std::exchange(FolderQueue[QueueIndex++], QByteArray()) : QByteArray();
 }
 
 TWalkFilter TdmFileList::WalkFilter() const

@@ -139,7 +139,7 @@ void TGridSortKeys::update()
     const int folders = m_table.folderCount();
     growFor(m_folderSpans, folders);
     for (int folder = int(m_folderSpans.size()); folder < folders; ++folder) {
-        const QByteArray &rel = m_table.folder(folder).Rel;
+        const QByteArrayView rel = m_table.rel(folder);
         std::array<Span, FolderSlots> spans;
         spans[0] = {0, quint32(Utf8Text::widthLength(rel.constData(), rel.size(), 512))};
         for (int level = 0; level < NameSplit::LevelLimit; ++level) {
@@ -164,7 +164,7 @@ QByteArrayView TGridSortKeys::folderText(int column, int folder) const
     const Span span = m_folderSpans[size_t(folder)][size_t(slot)];
     if (span.At & OwnText)
         return m_ownTexts.view(span.At & ~OwnText);
-    return QByteArrayView(m_table.folder(folder).Rel).sliced(span.At, span.Length);
+    return m_table.rel(folder).sliced(span.At, span.Length);
 }
 
 quint32 TGridSortKeys::nameHandle(int row) const
@@ -271,6 +271,23 @@ quint64 TGridSortKeys::keyAt(int column, int row, int depth) const
 {
     if (isNumber(column))
         return quint64(number(column, row)) ^ (quint64(1) << 63);
+    if (column == C::FileExt && depth == 0 && !(m_table.flags(row) & TFileTable::FlagWalkFolder)) {
+        // The extension's key straight from the name when it is ASCII: a grouping by
+        // extension makes one for every row, and a sort keeps none.
+        const QByteArrayView name = m_table.name(row);
+        const qsizetype dot = name.lastIndexOf('.');
+        const QByteArrayView ext = dot < 0 ? QByteArrayView() : name.sliced(dot + 1);
+        char lower[8];
+        const qsizetype taken = std::min(ext.size(), qsizetype(sizeof lower));
+        bool ascii = true;
+        for (qsizetype i = 0; i < taken; ++i) {
+            const char c = ext[i];
+            ascii = ascii && !(c & 0x80);
+            lower[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        }
+        if (ascii) // eight bytes tell a text longer than the key's room: the rest is not read
+            return textKey(QByteArrayView(lower, taken), column, 0, false);
+    }
     return textKey(text(column, row, m_scratch1), column, depth,
                    m_table.flags(row) & TFileTable::FlagIsFolder);
 }

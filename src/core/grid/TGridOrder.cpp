@@ -2,14 +2,16 @@
 
 #include "filelist/TFileTable.h"
 #include "TGridCompare.h"
+#include "TValuePlaces.h"
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <numeric>
 
 namespace {
 
 using C = TGridColumns::Column;
-
-const QByteArray FolderExt = QStringLiteral("フォルダ").toUtf8();
 
 } // namespace
 
@@ -28,9 +30,8 @@ void TGridOrder::setKeys(const QList<SortKey> &grouping, const QList<SortKey> &s
         if (!grouped)
             m_keys.append(key);
     }
-    m_keyValues.assign(size_t(m_keys.size()), {});
-    m_folderOrder.assign(size_t(m_keys.size()), {});
-    m_topRank.assign(size_t(m_keys.size()), 0);
+    m_rowKeys.clear();
+    m_rowKeys.resize(size_t(m_keys.size()));
     m_keyStore.clear();
     for (const SortKey &key : m_keys) {
         const int column = key.Column;
@@ -47,21 +48,20 @@ quint64 TGridOrder::keyValue(int keyIndex, int row) const
 {
     switch (m_keyStore[size_t(keyIndex)]) {
     case KeyStore::ByFolder:
-        return m_keyValues[size_t(keyIndex)][m_table.folderIndex(row)];
+        return ranksOf(keyIndex).Rank[m_table.folderIndex(row)];
     case KeyStore::Made:
         return m_sortKeys.key(m_keys[keyIndex].Column, row);
     default:
-        return m_keyValues[size_t(keyIndex)][size_t(row)];
+        return m_rowKeys[size_t(keyIndex)].at(row);
     }
 }
 
 void TGridOrder::clear()
 {
     m_sortKeys.clear();
-    for (auto &values : m_keyValues)
-        values.clear();
-    for (auto &folders : m_folderOrder)
-        folders.clear();
+    for (auto &keys : m_rowKeys)
+        keys = RowKeys();
+    m_folderRanks.clear();
     m_seenRows = 0;
     m_rows.clear();
     m_groups.clear();
@@ -81,40 +81,93 @@ bool TGridOrder::included(int row) const
 
 // Ranks the folders appended since the last call among those ranked before: sorted on
 // their own, then merged in; ranks are dense, so folders whose texts tie share one.
-void TGridOrder::rankFolders(int keyIndex)
+// Ranks the folders appended since the last call among those ranked before: each new one
+// is sought in the order, which is then copied once; ranks are dense, so folders whose
+// texts tie share one.
+void TGridOrder::rankFolders(int column)
 {
-    const int column = m_keys[keyIndex].Column;
-    std::vector<int> &order = m_folderOrder[size_t(keyIndex)];
-    std::vector<quint64> &ranks = m_keyValues[size_t(keyIndex)];
+    FolderRanks &ranks = m_folderRanks[column];
     const int folders = m_table.folderCount();
-    const size_t before = order.size();
-    if (int(before) == folders)
+    const int before = int(ranks.Order.size());
+    if (before == folders)
         return;
-    std::vector<quint64> keys(static_cast<size_t>(folders));
-    for (int folder = 0; folder < folders; ++folder)
-        keys[size_t(folder)] = m_sortKeys.folderKey(column, folder);
-    auto lessFolder = [this, column, &keys](int a, int b) {
-        const quint64 ka = keys[size_t(a)];
-        const quint64 kb = keys[size_t(b)];
+    auto lessFolder = [this, column](int a, int b) {
+        const quint64 ka = m_sortKeys.folderKey(column, a);
+        const quint64 kb = m_sortKeys.folderKey(column, b);
         if (ka != kb)
             return ka < kb;
         return !TGridSortKeys::keyIsExact(column, ka)
                && TGridCompare::compareText(m_sortKeys.folderText(column, a), m_sortKeys.folderText(column, b)) < 0;
     };
-    growFor(order, folders);
-    for (int folder = int(before); folder < folders; ++folder)
+    std::vector<int> added(size_t(folders - before));
+    std::iota(added.begin(), added.end(), before);
+    std::stable_sort(added.begin(), added.end(), lessFolder);
+
+    std::vector<int> order;
+    std::vector<bool> ties;
+    order.reserve(size_t(folders));
+    ties.reserve(size_t(folders));
+    auto tiesWithLast = [&](int folder) { return !order.empty() && !lessFolder(order.back(), folder); };
+    auto push = [&](int folder, bool tie) {
         order.push_back(folder);
-    std::sort(order.begin() + qsizetype(before), order.end(), lessFolder);
-    std::inplace_merge(order.begin(), order.begin() + qsizetype(before), order.end(), lessFolder);
-    growFor(ranks, folders);
-    ranks.resize(size_t(folders));
-    quint64 rank = 0;
-    for (size_t at = 0; at < order.size(); ++at) {
-        if (at > 0 && lessFolder(order[at - 1], order[at]))
-            ++rank;
-        ranks[size_t(order[at])] = rank;
+        ties.push_back(tie);
+    };
+    // An old folder keeps its tie unless a new one now stands before it.
+    bool afterNew = false;
+    auto copyOld = [&](std::vector<int>::const_iterator first, std::vector<int>::const_iterator last) {
+        for (auto old = first; old != last; ++old) {
+            const size_t place = size_t(old - ranks.Order.cbegin());
+            push(*old, afterNew ? tiesWithLast(*old) : bool(ranks.TiesBefore[place]));
+            afterNew = false;
+        }
+    };
+    auto from = ranks.Order.cbegin();
+    for (const int folder : added) {
+        const auto at = std::upper_bound(from, ranks.Order.cend(), folder, lessFolder);
+        copyOld(from, at);
+        push(folder, tiesWithLast(folder));
+        afterNew = true;
+        from = at;
     }
-    m_topRank[size_t(keyIndex)] = rank;
+    copyOld(from, ranks.Order.cend());
+    ranks.Order.swap(order);
+    ranks.TiesBefore.swap(ties);
+
+    ranks.Rank.resize(size_t(folders));
+    quint32 rank = 0;
+    for (size_t at = 0; at < ranks.Order.size(); ++at) {
+        if (at > 0 && !ranks.TiesBefore[at])
+            ++rank;
+        ranks.Rank[size_t(ranks.Order[at])] = rank;
+    }
+    ranks.Top = rank;
+}
+
+void TGridOrder::RowKeys::append(quint64 key)
+{
+    if (ByValue) {
+        if (!m_index)
+            m_index = std::make_unique<TValuePlaces>(size_t(std::numeric_limits<quint16>::max()) + 1);
+        const size_t known = m_index->size();
+        if (m_index->insert(key)) {
+            if (m_index->size() > known) {
+                m_index->place(key) = quint32(Values.size());
+                Values.push_back(key);
+            }
+            Ids.push_back(quint16(m_index->place(key)));
+            return;
+        }
+        // Too many values: every row keeps its key from now on.
+        std::vector<quint64> byRow(Ids.size());
+        for (size_t row = 0; row < Ids.size(); ++row)
+            byRow[row] = Values[Ids[row]];
+        Values.swap(byRow);
+        std::vector<quint16>().swap(Ids);
+        m_index.reset();
+        ByValue = false;
+    }
+    growFor(Values, int(Values.size()) + 1);
+    Values.push_back(key);
 }
 
 void TGridOrder::updateKeys()
@@ -122,14 +175,15 @@ void TGridOrder::updateKeys()
     m_sortKeys.update();
     const int rows = m_table.rowCount();
     for (int k = 0; k < m_keys.size(); ++k) {
-        std::vector<quint64> &values = m_keyValues[size_t(k)];
         const int column = m_keys[k].Column;
         if (byFolder(k)) {
-            rankFolders(k);
+            rankFolders(column);
         } else if (m_keyStore[size_t(k)] == KeyStore::ByRow) {
-            growFor(values, rows);
-            for (int row = int(values.size()); row < rows; ++row)
-                values.push_back(m_sortKeys.key(column, row));
+            RowKeys &keys = m_rowKeys[size_t(k)];
+            if (keys.ByValue)
+                growFor(keys.Ids, rows);
+            for (int row = keys.size(); row < rows; ++row)
+                keys.append(m_sortKeys.key(column, row));
         }
     }
 }
@@ -215,25 +269,25 @@ void TGridOrder::sortItems(int *begin, int *end, int keyIndex, std::vector<Item>
         begin[i] = items[i].Row;
 }
 
-std::vector<quint32> TGridOrder::leadingFolderPlaces(int leadingKeys, quint32 &places) const
+std::vector<quint32> TGridOrder::folderPlaces(int firstKey, int keys, quint32 &places) const
 {
     const size_t folders = size_t(m_table.folderCount());
     auto rankOf = [this](int k, size_t folder) {
-        const quint64 rank = m_keyValues[size_t(k)][folder];
-        return m_keys[k].Ascending ? rank : m_topRank[size_t(k)] - rank;
+        const FolderRanks &ranks = ranksOf(k);
+        return m_keys[k].Ascending ? ranks.Rank[folder] : ranks.Top - ranks.Rank[folder];
     };
     std::vector<quint32> place(folders);
-    if (leadingKeys == 1) {
+    if (keys == 1) {
         for (size_t folder = 0; folder < folders; ++folder)
-            place[folder] = quint32(rankOf(0, folder));
-        places = folders == 0 ? 0 : quint32(m_topRank[0] + 1);
+            place[folder] = quint32(rankOf(firstKey, folder));
+        places = folders == 0 ? 0 : ranksOf(firstKey).Top + 1;
         return place;
     }
     std::vector<int> order(folders);
     for (size_t folder = 0; folder < folders; ++folder)
         order[folder] = int(folder);
     auto lessFolder = [&](int a, int b) {
-        for (int k = 0; k < leadingKeys; ++k) {
+        for (int k = firstKey; k < firstKey + keys; ++k) {
             const quint64 ra = rankOf(k, size_t(a));
             const quint64 rb = rankOf(k, size_t(b));
             if (ra != rb)
@@ -252,38 +306,86 @@ std::vector<quint32> TGridOrder::leadingFolderPlaces(int leadingKeys, quint32 &p
     return place;
 }
 
-void TGridOrder::sortRows(std::vector<int> &rows) const
+// Deals the rows out to their places in place order, each place keeping the rows' order,
+// then hands each place on.
+template <typename PlaceOf, typename Then>
+void TGridOrder::deal(int *begin, int *end, quint32 places, PlaceOf placeOf, Then then, SortPass &pass) const
 {
-    std::vector<Item> items;
-    int leadingKeys = 0;
-    while (leadingKeys < m_keys.size() && byFolder(leadingKeys))
-        ++leadingKeys;
-    if (leadingKeys == 0 || rows.size() < 2) {
-        sortItems(rows.data(), rows.data() + rows.size(), 0, items);
+    std::vector<int> start(size_t(places) + 1, 0);
+    for (const int *row = begin; row != end; ++row)
+        ++start[placeOf(*row) + 1];
+    for (size_t p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    pass.dealt.resize(size_t(end - begin));
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (const int *row = begin; row != end; ++row)
+        pass.dealt[size_t(next[placeOf(*row)]++)] = *row;
+    std::copy(pass.dealt.begin(), pass.dealt.end(), begin);
+    for (size_t p = 0; p + 1 < start.size(); ++p)
+        then(quint32(p), begin + start[p], begin + start[p + 1]);
+}
+
+// Sorts rows by the keys from `keyIndex` on. Rows are dealt out to places where a key has
+// few values, all exact: folders by their rank, or a column like the extension; the rest
+// is sorted with the keys travelling beside the rows.
+void TGridOrder::sortRange(int *begin, int *end, int keyIndex, SortPass &pass) const
+{
+    constexpr qsizetype SmallRange = 256;
+    const qsizetype count = end - begin;
+    if (count < 2 || keyIndex == m_keys.size())
+        return; // ties keep the order of appending
+    if (count <= SmallRange) {
+        sortItems(begin, end, keyIndex, pass.items);
+        return;
+    }
+    if (byFolder(keyIndex)) {
+        int keys = 1;
+        while (keyIndex + keys < m_keys.size() && byFolder(keyIndex + keys))
+            ++keys;
+        auto &places = pass.folderPlaces[keyIndex];
+        if (places.first.empty() && m_table.folderCount() > 0)
+            places.first = folderPlaces(keyIndex, keys, places.second);
+        if (qsizetype(places.second) * 4 > count) { // sparse: a sort on the ranks costs less
+            sortItems(begin, end, keyIndex, pass.items);
+            return;
+        }
+        const std::vector<quint32> &place = places.first;
+        deal(begin, end, places.second, [&](int row) { return place[m_table.folderIndex(row)]; },
+             [&](quint32, int *b, int *e) { sortRange(b, e, keyIndex + keys, pass); }, pass);
         return;
     }
 
-    // Rows dealt out to their folders' places, keeping their order within a place...
-    quint32 places = 0;
-    const std::vector<quint32> place = leadingFolderPlaces(leadingKeys, places);
-    std::vector<int> start(size_t(places) + 1, 0);
-    for (int row : rows)
-        ++start[place[m_table.folderIndex(row)] + 1];
-    for (size_t p = 1; p < start.size(); ++p)
-        start[p] += start[p - 1];
-    std::vector<int> dealt(rows.size());
-    std::vector<int> next(start.begin(), start.end() - 1);
-    for (int row : rows)
-        dealt[size_t(next[place[m_table.folderIndex(row)]]++)] = row;
-    rows.swap(dealt);
-
-    // ...then each place sorted by the keys that follow.
-    if (leadingKeys == m_keys.size())
-        return; // ties keep the order of appending
-    for (size_t p = 0; p + 1 < start.size(); ++p) {
-        if (start[p + 1] - start[p] > 1)
-            sortItems(rows.data() + start[p], rows.data() + start[p + 1], leadingKeys, items);
+    // A key kept by row with few values: places by value, each value ranked once. A value
+    // that is not exact stands for texts that share its beginning: its place is sorted on
+    // by the same key.
+    const RowKeys *keys = m_keyStore[size_t(keyIndex)] == KeyStore::ByRow ? &m_rowKeys[size_t(keyIndex)] : nullptr;
+    if (!keys || !keys->ByValue || qsizetype(keys->Values.size()) * 4 > count) {
+        sortItems(begin, end, keyIndex, pass.items);
+        return;
     }
+    const SortKey &key = m_keys[keyIndex];
+    std::vector<quint32> byRank(keys->Values.size());
+    std::iota(byRank.begin(), byRank.end(), 0);
+    std::sort(byRank.begin(), byRank.end(), [keys](quint32 a, quint32 b) { return keys->Values[a] < keys->Values[b]; });
+    if (!key.Ascending)
+        std::reverse(byRank.begin(), byRank.end());
+    std::vector<quint32> place(byRank.size());
+    for (size_t at = 0; at < byRank.size(); ++at)
+        place[byRank[at]] = quint32(at);
+    deal(begin, end, quint32(place.size()), [&](int row) { return place[keys->Ids[size_t(row)]]; },
+         [&](quint32 at, int *b, int *e) {
+             if (e - b < 2)
+                 return;
+             const bool exact = TGridSortKeys::keyIsExact(key.Column, keys->Values[byRank[at]], 0);
+             sortItems(b, e, exact ? keyIndex + 1 : keyIndex, pass.items);
+         },
+         pass);
+}
+
+void TGridOrder::sortRows(std::vector<int> &rows) const
+{
+    SortPass pass;
+    sortRange(rows.data(), rows.data() + rows.size(), 0, pass);
 }
 
 void TGridOrder::rebuild()
@@ -345,9 +447,8 @@ void TGridOrder::merge()
     buildGroups();
 }
 
-bool TGridOrder::sameGroup(int level, int r1, int r2) const
+bool TGridOrder::sameGroup(int level, quint64 a, int r1, int r2) const
 {
-    const quint64 a = keyValue(level, r1);
     if (a != keyValue(level, r2))
         return false;
     return keyIsExact(level, a, 0) || m_sortKeys.compare(m_keys[level].Column, r1, r2) == 0;
@@ -365,7 +466,8 @@ void TGridOrder::buildGroups()
     auto split = [this](int level, int parent, int begin, int end) {
         for (int at = begin; at < end;) {
             int next = at + 1;
-            while (next < end && sameGroup(level, m_rows[size_t(at)], m_rows[size_t(next)]))
+            const quint64 key = keyValue(level, m_rows[size_t(at)]);
+            while (next < end && sameGroup(level, key, m_rows[size_t(at)], m_rows[size_t(next)]))
                 ++next;
             Group group;
             group.Begin = at;

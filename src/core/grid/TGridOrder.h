@@ -2,9 +2,13 @@
 
 #include "TGridColumns.h"
 #include "TGridCompare.h"
+#include "TValuePlaces.h"
 
 #include <QList>
 
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class TFileTable;
@@ -77,17 +81,28 @@ private:
         int Row;
         quint32 Name; // the row's name by its handle, for the deeper parts of a name key
     };
+    // What one sort keeps between its parts.
+    struct SortPass
+    {
+        std::vector<Item> items;
+        std::vector<int> dealt;
+        std::map<int, std::pair<std::vector<quint32>, quint32>> folderPlaces; // by key
+    };
     void sortRows(std::vector<int> &rows) const;
+    void sortRange(int *begin, int *end, int keyIndex, SortPass &pass) const;
+    template <typename PlaceOf, typename Then>
+    void deal(int *begin, int *end, quint32 places, PlaceOf placeOf, Then then, SortPass &pass) const;
     void sortItems(int *begin, int *end, int keyIndex, std::vector<Item> &items) const;
     void sortRun(Item *begin, Item *end, int keyIndex, int depth) const;
     void setItemKey(Item &item, int keyIndex, int depth) const;
     // Whether equal keys mean equal cells.
     bool keyIsExact(int keyIndex, quint64 key, int depth) const;
-    void rankFolders(int keyIndex);
-    // The places of the folders in the order of the leading keys that derive from the
-    // folder: one number per folder, equal for folders that tie on all of them.
-    std::vector<quint32> leadingFolderPlaces(int leadingKeys, quint32 &places) const;
-    bool sameGroup(int level, int r1, int r2) const;
+    void rankFolders(int column);
+    // The places of the folders in the order of `keys` keys from `firstKey`, all of which
+    // derive from the folder: one number per folder, equal for folders that tie on all.
+    std::vector<quint32> folderPlaces(int firstKey, int keys, quint32 &places) const;
+    // Whether r2 lies in the group of r1, whose key at `level` is `key1`.
+    bool sameGroup(int level, quint64 key1, int r1, int r2) const;
     void buildGroups();
 
     const TFileTable &m_table;
@@ -99,13 +114,35 @@ private:
     // columns that derive from the folder; made when needed, for the columns whose key
     // costs little to make (names, sizes); else kept by row.
     enum class KeyStore : quint8 { ByFolder, Made, ByRow };
-    // By key, then folder or table row.
-    std::vector<std::vector<quint64>> m_keyValues;
+    // The keys kept by row: while a key has few values (an extension, a year), each row
+    // keeps the number of its value, two bytes; past that, the key itself.
+    struct RowKeys
+    {
+        std::vector<quint16> Ids;
+        std::vector<quint64> Values; // the distinct values, or by row once there are many
+        bool ByValue = true;
+        quint64 at(int row) const { return ByValue ? Values[Ids[size_t(row)]] : Values[size_t(row)]; }
+        int size() const { return int(ByValue ? Ids.size() : Values.size()); }
+        void append(quint64 key);
+
+    private:
+        std::unique_ptr<TValuePlaces> m_index; // places in Values by key, for appending
+    };
+    std::vector<RowKeys> m_rowKeys; // by key; empty for the other kinds
     std::vector<KeyStore> m_keyStore;
     bool byFolder(int keyIndex) const { return m_keyStore[size_t(keyIndex)] == KeyStore::ByFolder; }
-    // By key that derives from the folder: the folders in order, and the highest rank.
-    std::vector<std::vector<int>> m_folderOrder;
-    std::vector<quint64> m_topRank;
+    // The folders ranked by a column that derives from them, kept across changes of the
+    // keys: the folders in order, each one's rank, and the highest rank.
+    struct FolderRanks
+    {
+        std::vector<int> Order;
+        std::vector<bool> TiesBefore; // by place in Order: same text as the folder before
+        std::vector<quint32> Rank;
+        quint32 Top = 0;
+    };
+    std::map<int, FolderRanks> m_folderRanks; // by column
+    const FolderRanks &ranksOf(int keyIndex) const { return m_folderRanks.at(m_keys[keyIndex].Column); }
+
     quint64 keyValue(int keyIndex, int row) const;
     bool m_hideFolderRows = false;
     int m_seenRows = 0;

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void lowerCaseAgreesWithQString();
     void rowTextIsTheCellsText_data();
     void namesAndNumbersOfAnySizeReadBack();
+    void foldersReadBack_data();
+    void foldersReadBack();
     void rowTextIsTheCellsText();
     void modelCatchesUpOnceAfterASuspendedStep();
 };
@@ -471,6 +473,35 @@ void TestFileList::namesAndNumbersOfAnySizeReadBack()
         QCOMPARE(row.UpdateTime, numbers[names.size() - 1 - i]);
         QCOMPARE(row.CreateTime, numbers[(i + 3) % numbers.size()]);
     }
+}
+
+void TestFileList::foldersReadBack_data()
+{
+    QTest::addColumn<QByteArray>("exact");
+    QTest::addColumn<QByteArray>("lower");
+    QTest::addColumn<QByteArray>("rel");
+    QTest::newRow("lower case already") << QByteArray("/r/a/b") << QByteArray("/r/a/b") << QByteArray("a/b");
+    QTest::newRow("capitals") << QByteArray("/R/Sales/Tokyo") << QByteArray("/r/sales/tokyo") << QByteArray("sales/tokyo");
+    QTest::newRow("the start folder itself") << QByteArray("/r") << QByteArray("/r") << QByteArray();
+    QTest::newRow("below the root") << QByteArray("/") << QByteArray("/") << QByteArray();
+    QTest::newRow("start folder met inside the path")
+        << QByteArray("/A/r/B") << QByteArray("/a/r/b") << QByteArray("/ab");
+}
+
+void TestFileList::foldersReadBack()
+{
+    QFETCH(QByteArray, exact);
+    QFETCH(QByteArray, lower);
+    QFETCH(QByteArray, rel);
+    TFileTable table;
+    table.addFolder({"/other/Folder", "/other/folder", "folder", -1});
+    const int index = table.addFolder({exact, lower, rel, -1});
+    const TFileTable::Folder folder = table.folder(index);
+    QCOMPARE(folder.ExactPath, exact);
+    QCOMPARE(folder.LowerPath, lower);
+    QCOMPARE(folder.Rel, rel);
+    QCOMPARE(table.rel(index), QByteArrayView(rel));
+    QCOMPARE(table.folder(0).ExactPath, QByteArray("/other/Folder"));
 }
 
 void TestFileList::modelCatchesUpOnceAfterASuspendedStep()

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void init();
     void rowsByDepthModeAndKeyword_data();
     void rowsByDepthModeAndKeyword();
+    void breadthFirstFilesBeforeFoldersInListingOrder_data();
     void breadthFirstFilesBeforeFoldersInListingOrder();
     void countersAndNotifications();
     void stopKeepsRowsAndFinishesOnTheTimer();
@@ -147,8 +148,23 @@ void TestWalk::rowsByDepthModeAndKeyword()
     QCOMPARE(list.SearchResult()->FoundCount(), expected.size());
 }
 
+void TestWalk::breadthFirstFilesBeforeFoldersInListingOrder_data()
+{
+    QTest::addColumn<int>("extraFolders");
+    QTest::newRow("a few folders") << 0;
+    // More than the reader keeps read ahead of the steps: it waits for them on the way.
+    QTest::newRow("many folders") << 700;
+}
+
 void TestWalk::breadthFirstFilesBeforeFoldersInListingOrder()
 {
+    QFETCH(int, extraFolders);
+    for (int i = 0; i < extraFolders; ++i) {
+        const QString folder = m_root + QStringLiteral("/many/f%1/g%2").arg(i % 40).arg(i);
+        QVERIFY(QDir().mkpath(folder));
+        makeFile(folder + QStringLiteral("/file%1.txt").arg(i));
+    }
+
     // The expected order from an independent listing: breadth-first over the queue of
     // folders, each folder's files then its folders, both in the order the file system
     // lists them.

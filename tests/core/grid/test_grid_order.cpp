@@ -72,6 +72,53 @@ const QList<Item> Mixed = {
     {"sub/deep/"}, {"2024_a/b.pdf", 99999999}, {"2024_a/"},
 };
 
+// Where the order of `batches`, sorted in one go and merged batch by batch, departs from a
+// plain sort by the comparison of each key, ties in the order of appending; empty if not.
+QString orderDifference(TdmFileList &list, const QList<QList<Item>> &batches, const QList<SortKey> &grouping,
+                        const QList<SortKey> &sorting)
+{
+    const TFileTable &table = list.cdsFiles();
+    TGridOrder merged(table);
+    merged.setKeys(grouping, sorting);
+    merged.rebuild();
+    for (const QList<Item> &batch : batches) {
+        addItems(list, batch);
+        merged.merge();
+    }
+    TGridOrder full(table);
+    full.setKeys(grouping, sorting);
+    full.rebuild();
+
+    QList<SortKey> keys = grouping;
+    for (const SortKey &key : sorting) {
+        if (!std::any_of(grouping.begin(), grouping.end(), [&](const SortKey &g) { return g.Column == key.Column; }))
+            keys.append(key);
+    }
+    TGridSortKeys compare(table);
+    compare.update();
+    std::vector<int> expected(size_t(table.rowCount()));
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        for (const SortKey &key : keys) {
+            const int c = compare.compare(key.Column, a, b);
+            if (c != 0)
+                return key.Ascending ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    for (const TGridOrder *order : {&full, &merged}) {
+        const std::vector<int> &rows = order->rows();
+        if (rows.size() != expected.size())
+            return QStringLiteral("%1 rows, expected %2").arg(rows.size()).arg(expected.size());
+        for (size_t at = 0; at < rows.size(); ++at) {
+            if (rows[at] != expected[at])
+                return QStringLiteral("%1 at %2: %3, expected %4").arg(order == &full ? "sorted" : "merged").arg(at)
+                    .arg(table.text(rows[at], TFileTable::ExactPath), table.text(expected[at], TFileTable::ExactPath));
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestGridOrder : public QObject
@@ -88,6 +135,8 @@ private Q_SLOTS:
     void mergeMatchesFullSort();
     void orderIsTheComparisonsOrder_data();
     void orderIsTheComparisonsOrder();
+    void largeTablesSortAsTheComparisonSays_data();
+    void largeTablesSortAsTheComparisonSays();
     void formats_data();
     void formats();
     void modelTree();
@@ -305,43 +354,49 @@ void TestGridOrder::orderIsTheComparisonsOrder()
     };
 
     TdmFileList list;
-    const TFileTable &table = list.cdsFiles();
-    TGridOrder merged(table);
-    merged.setKeys(grouping, sorting);
-    merged.rebuild();
-    for (const QList<Item> &batch : batches) {
-        addItems(list, batch);
-        merged.merge();
-    }
-    TGridOrder full(table);
-    full.setKeys(grouping, sorting);
-    full.rebuild();
+    QCOMPARE(orderDifference(list, batches, grouping, sorting), QString());
+}
 
-    QList<SortKey> keys = grouping;
-    for (const SortKey &key : sorting) {
-        if (!std::any_of(grouping.begin(), grouping.end(), [&](const SortKey &g) { return g.Column == key.Column; }))
-            keys.append(key);
+void TestGridOrder::largeTablesSortAsTheComparisonSays_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QList<SortKey>>("grouping");
+    QTest::addColumn<QList<SortKey>>("sorting");
+
+    QList<SortKey> start = {{C::FolderName, true}, {C::FileName, true}};
+    for (int column = C::Folder1; column <= C::Folder9; ++column)
+        start.append({column, true});
+    QTest::newRow("the sort at start") << 4000 << QList<SortKey>{} << start;
+    QTest::newRow("grouped by extension") << 4000 << QList<SortKey>{{C::FileExt, true}} << start;
+    QTest::newRow("grouped by extension descending, then level A")
+        << 4000 << QList<SortKey>{{C::FileExt, false}, {C::Folder1, true}} << QList<SortKey>{{C::FileName, false}};
+    QTest::newRow("grouped by level A descending") << 4000 << QList<SortKey>{{C::Folder1, false}} << start;
+    QTest::newRow("name") << 4000 << QList<SortKey>{} << QList<SortKey>{{C::FileName, true}};
+    QTest::newRow("field with more values than two bytes number")
+        << 70000 << QList<SortKey>{} << QList<SortKey>{{C::Field1, false}, {C::FolderName, true}};
+}
+
+// Tables large enough that rows are dealt out to places before they are sorted.
+void TestGridOrder::largeTablesSortAsTheComparisonSays()
+{
+    QFETCH(int, files);
+    QFETCH(QList<SortKey>, grouping);
+    QFETCH(QList<SortKey>, sorting);
+
+    const QStringList folders = {"a", "A", "b_c", "B_C/d", "b_c/d/e_f", "x/y/z", "long_" + QString(40, QLatin1Char('l')), "日本/語"};
+    const QStringList exts = {"txt", "TXT", "doc", "xlsx", "longextension", "ＤＯＣ", "", "pdf"};
+    QList<QList<Item>> batches(4);
+    for (int i = 0; i < files; ++i) {
+        const QString folder = folders[i % folders.size()] + QStringLiteral("/s%1").arg(i % 13);
+        const QString ext = exts[(i / 3) % exts.size()];
+        const QString name = QStringLiteral("n%1_%2").arg((i * 7919) % files, 5, 10, QLatin1Char('0')).arg(i % 5)
+                             + (ext.isEmpty() ? QString() : "." + ext);
+        batches[i % 4].append({folder + "/" + name, qint64(i % 2000) * 512});
+        if (i % 97 == 0)
+            batches[i % 4].append({folder + QStringLiteral("/sub%1/").arg(i % 7)});
     }
-    TGridSortKeys compare(table);
-    compare.update();
-    std::vector<int> expected(size_t(table.rowCount()));
-    std::iota(expected.begin(), expected.end(), 0);
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        for (const SortKey &key : keys) {
-            const int c = compare.compare(key.Column, a, b);
-            if (c != 0)
-                return key.Ascending ? c < 0 : c > 0;
-        }
-        return false;
-    });
-    auto paths = [&](const std::vector<int> &rows) {
-        QStringList texts;
-        for (int row : rows)
-            texts << table.text(row, TFileTable::ExactPath);
-        return texts;
-    };
-    QCOMPARE(paths(full.rows()), paths(expected));
-    QCOMPARE(paths(merged.rows()), paths(expected));
+    TdmFileList list;
+    QCOMPARE(orderDifference(list, batches, grouping, sorting), QString());
 }
 
 void TestGridOrder::formats_data()
