@@ -2,7 +2,7 @@
 // fitting a million rows, and following a walk of the benchmark tree through the same
 // handlers as the window.
 //
-//   bench_grid [--rows N] [--files N] [--folders M] [--runs R] [--tree DIR] [--no-walk]
+//   bench_grid [--rows N] [--files N] [--folders M] [--runs R] [--tree DIR] [--no-walk] [--repeat N]
 //
 // The walk is a search for "_" (every name of the tree holds one) at all depths, timed
 // from its start to the finished notification, against find on the same tree.
@@ -29,13 +29,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -204,11 +204,18 @@ WalkFigures walk(const QString &root, bool withGrid)
     return figures;
 }
 
+// The peak of this process alone: getrusage() also counts the parent's peak before the
+// fork, and the parent holds a table of a million rows.
 long peakRssKb()
 {
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
 }
 
 // The memory child: a walk of `root` on the event loop as the window runs it, the grid's
@@ -268,7 +275,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption runsOption("runs", "Timed walks and finds.", "R", "3");
     const QCommandLineOption treeOption("tree", "Where the trees are kept.", "DIR", QDir::tempPath() + "/dorn-bench");
     const QCommandLineOption noWalkOption("no-walk", "Only the figures of the synthetic table.");
-    parser.addOptions({rowsOption, filesOption, foldersOption, runsOption, treeOption, noWalkOption});
+    const QCommandLineOption repeatOption("repeat", "Times each sort and grouping of the table is timed.", "N", "3");
+    parser.addOptions({rowsOption, filesOption, foldersOption, runsOption, treeOption, noWalkOption, repeatOption});
     parser.process(app);
 
     {
@@ -285,17 +293,28 @@ int main(int argc, char *argv[])
             grid.UpdateGridColumns(false, false);
         });
         const double fit = timed([&] { grid.FitColumns(); });
+        // Each change from the same state, several times: the median.
+        const int repeats = std::max(1, parser.value(repeatOption).toInt());
+        const QList<TGridColumns::SortKey> startSorting = grid.Sorting();
+        auto median = [repeats](const std::function<void()> &setUp, const std::function<void()> &work) {
+            std::vector<double> times;
+            for (int r = 0; r < repeats; ++r) {
+                setUp();
+                settle();
+                times.push_back(timed(work));
+            }
+            return BenchTiming::median(times);
+        };
         // The order alone, without the view.
         TGridOrder order(list.cdsFiles());
         order.setKeys({}, {{C::FileName, true}});
-        const double orderName = timed([&] { order.rebuild(); });
+        const double orderName = median([] {}, [&] { order.rebuild(); });
         std::printf("order_name_ms: %.0f\n", orderName);
-        const double sortName = timed([&] { grid.SetSorting({{C::FileName, true}}); });
-        const double sortSize = timed([&] { grid.SetSorting({{C::SizeKB, true}}); });
-        const double groupExt = timed([&] { grid.SetGrouping({{C::FileExt, true}}); });
+        const double sortName = median([&] { grid.SetSorting(startSorting); }, [&] { grid.SetSorting({{C::FileName, true}}); });
+        const double sortSize = median([&] { grid.SetSorting(startSorting); }, [&] { grid.SetSorting({{C::SizeKB, true}}); });
+        const double groupExt = median([&] { grid.SetGrouping({}); }, [&] { grid.SetGrouping({{C::FileExt, true}}); });
         const double expand = timed([&] { grid.ExpandAll(); });
-        grid.SetGrouping({});
-        const double groupFolder1 = timed([&] { grid.SetGrouping({{C::Folder1, true}}); });
+        const double groupFolder1 = median([&] { grid.SetGrouping({}); }, [&] { grid.SetGrouping({{C::Folder1, true}}); });
         grid.View()->selectAll();
         const double selected = timed([&] { (void)grid.GetSelectedPaths(); });
 

@@ -118,11 +118,3 @@ bool TListWriter::Finish()
 {
     return flush() && std::fflush(m_out) == 0;
 }
-
-bool TListWriter::Write(const TFileTable &table, std::FILE *out)
-{
-    TListWriter writer(table, out);
-    writer.WriteHeader();
-    writer.WriteNewRows();
-    return writer.Finish();
-}

@@ -24,8 +24,6 @@ public:
     // Writes what is buffered; false if any write failed.
     bool Finish();
 
-    static bool Write(const TFileTable &table, std::FILE *out);
-
 private:
     bool flush();
     void writeEscapedRow(int row);

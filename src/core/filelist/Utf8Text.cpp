@@ -89,6 +89,13 @@ char *writeLowerDirect(QByteArrayView text, char *out)
             *out++ = asciiLower(char(*p++));
             continue;
         }
+        // U+3000 to U+9FFF (kana, CJK ideographs) hold no letter with a lower case.
+        if (*p >= 0xE3 && *p <= 0xE9 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            std::memcpy(out, p, 3);
+            out += 3;
+            p += 3;
+            continue;
+        }
         int length = 0;
         const char32_t cp = decode(p, end, length);
         if (length == 0 || cp == 0x130)

@@ -116,6 +116,7 @@ bool TGridSortKeys::derivesFromFolder(int column)
 void TGridSortKeys::clear()
 {
     m_seenRows = 0;
+    m_lowerHint = 0;
     std::vector<int>().swap(m_lowerRows);
     std::vector<TNamePool::Handle>().swap(m_lowerNames);
     m_lowerPool.clear();
@@ -171,8 +172,13 @@ quint32 TGridSortKeys::nameHandle(int row) const
 {
     if (!(m_table.flags(row) & TFileTable::FlagWalkFolder))
         return m_table.nameHandle(row);
-    const auto at = std::lower_bound(m_lowerRows.begin(), m_lowerRows.end(), row);
-    return LowerName | m_lowerNames[size_t(at - m_lowerRows.begin())];
+    // Sorts ask row after row: the search starts where the last one ended.
+    size_t at = m_lowerHint < m_lowerRows.size() && m_lowerRows[m_lowerHint] <= row ? m_lowerHint : 0;
+    for (size_t step = 1; at + step < m_lowerRows.size() && m_lowerRows[at + step] <= row; step *= 2)
+        at += step;
+    at = size_t(std::lower_bound(m_lowerRows.begin() + qsizetype(at), m_lowerRows.end(), row) - m_lowerRows.begin());
+    m_lowerHint = at;
+    return LowerName | m_lowerNames[at];
 }
 
 QByteArrayView TGridSortKeys::nameAt(quint32 handle) const

@@ -93,6 +93,7 @@ private:
     std::vector<int> m_lowerRows;
     std::vector<TNamePool::Handle> m_lowerNames;
     TNamePool m_lowerPool;
+    mutable size_t m_lowerHint = 0; // where the last search for a row ended
     // The folder-level texts by folder.
     std::vector<std::array<Span, FolderSlots>> m_folderSpans;
     TNamePool m_ownTexts;

@@ -221,10 +221,13 @@ void TGridOrder::setItemKey(Item &item, int keyIndex, int depth) const
     if (key.Column != C::FileName) {
         k = depth == 0 ? keyValue(keyIndex, item.Row) : m_sortKeys.keyAt(key.Column, item.Row, depth);
     } else {
-        if (depth == 0)
-            item.Name = m_sortKeys.nameHandle(item.Row);
+        if (depth == 0) {
+            const QByteArrayView name = m_sortKeys.nameAt(m_sortKeys.nameHandle(item.Row));
+            item.Name = name.data();
+            item.NameLength = qint32(name.size());
+        }
         const bool folder = depth == 0 && (m_table.flags(item.Row) & TFileTable::FlagIsFolder);
-        k = TGridSortKeys::textKey(m_sortKeys.nameAt(item.Name), key.Column, depth, folder);
+        k = TGridSortKeys::textKey(QByteArrayView(item.Name, item.NameLength), key.Column, depth, folder);
     }
     item.Key = key.Ascending ? k : ~k;
 }

@@ -78,8 +78,9 @@ private:
     struct Item
     {
         quint64 Key;
+        const char *Name; // the row's name, for the deeper parts of a name key
+        qint32 NameLength;
         int Row;
-        quint32 Name; // the row's name by its handle, for the deeper parts of a name key
     };
     // What one sort keeps between its parts.
     struct SortPass
