@@ -99,6 +99,12 @@ public Q_SLOTS:
     void actAddNetworkConnectionExecute();
     void actCancelNetworkConnectionExecute();
     void actAboutExecute();
+    void actOpenExecute();
+    void actSelectAllExecute();
+    void actDeletePermanentlyExecute();
+    void actFocusAddressExecute();
+    void actFocusKeywordExecute();
+    void actShowHiddenFilesExecute();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -108,6 +114,8 @@ private:
     // Building the window.
     void createActions();
     void createMenus();
+    // The keys of the commands, and the order Tab follows; once the window is built.
+    void createKeys();
     QWidget *createAddressStrip();
     QToolBar *createMainToolBar();
     QWidget *createListPage();
@@ -151,6 +159,7 @@ private:
     void onRowDoubleClicked(const QByteArray &Path, bool IsFolder);
     void onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos);
     void exportGrid(bool SelectedOnly);
+    QList<QByteArray> selectedItems();
 
     TdmFileList *dmFileList;
     TdmClient *dmClient;
@@ -166,6 +175,8 @@ private:
     QAction *actSearch, *actStopScan, *actDelete, *actRenameWizard;
     QAction *actShowSplitFolder, *actShowSplitFields;
     QAction *actAddNetworkConnection, *actCancelNetworkConnection, *actAbout;
+    QAction *actOpen, *actSelectAll, *actDeletePermanently, *actFocusAddress, *actFocusKeyword,
+        *actShowHiddenFiles;
     QAction *m_closeAction;
     QActionGroup *m_viewStyleGroup;
 

@@ -1,4 +1,4 @@
-// The main window's commands on the grid's rows: open, context menu, delete, rename,
+// The main window's commands on the items of the two pages: open, context menu, delete, rename,
 // export, the network locations and the About box.
 
 #include "TDornMainForm.h"
@@ -16,7 +16,9 @@
 #include "TAboutForm.h"
 #include "rename/TDorRenameForm.h"
 #include "shell/TAddressBox.h"
+#include "shell/TShellListView.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -60,15 +62,54 @@ void TDornMainForm::onContextMenuRequested(const QList<QByteArray> &Paths, const
         actRenameWizard->trigger();
 }
 
+// The items selected on the page that shows, by their exact paths. The standard page
+// knows its items by text: one whose name is not text is refused, after telling the user,
+// rather than reaching its look-alike.
+QList<QByteArray> TDornMainForm::selectedItems()
+{
+    if (IsGridActive())
+        return m_grid->GetSelectedPaths();
+    QList<QByteArray> paths;
+    for (const QString &path : m_shellList->SelectedPaths()) {
+        if (path.contains(QChar::ReplacementCharacter)) {
+            ShowUnreadableItemMessage(this, path);
+            return {};
+        }
+        paths << QFile::encodeName(path);
+    }
+    return paths;
+}
+
+void TDornMainForm::actOpenExecute()
+{
+    if (IsGridActive())
+        m_grid->OpenCurrent();
+    else
+        m_shellList->OpenCurrent();
+}
+
+void TDornMainForm::actSelectAllExecute()
+{
+    if (IsGridActive())
+        m_grid->SelectAll();
+    else
+        m_shellList->CurrentView()->selectAll();
+}
+
 void TDornMainForm::actDeleteExecute()
 {
-    DeleteToRecycleBin(m_grid->GetSelectedPaths(), true, this);
+    DeleteToRecycleBin(selectedItems(), true, this);
+}
+
+void TDornMainForm::actDeletePermanentlyExecute()
+{
+    DeleteForGood(selectedItems(), this);
 }
 
 void TDornMainForm::actRenameWizardExecute()
 {
     dmFileList->StopScan();
-    if (TDorRenameForm::Execute(m_grid->GetSelectedPaths(), this))
+    if (TDorRenameForm::Execute(selectedItems(), this))
         actRefreshExecute();
 }
 
