@@ -21,9 +21,9 @@ struct TFolderEntry
 };
 
 // Lists one folder with a single read of its entries. Sockets, FIFOs and device nodes are
-// passed over, and so are hidden entries (a name beginning with ".") unless asked for. Kinds come from the entry
-// itself where the file system gives them, so a folder costs no extra call; links and
-// entries of unknown kind are resolved on request.
+// passed over, and so are hidden entries (a name beginning with ".") unless asked for.
+// Kinds come from the entry itself where the file system gives them, so a folder costs no
+// extra call; links and entries of unknown kind are resolved on request.
 //
 // The entries are read straight from the kernel into a buffer that the listing keeps, so
 // one listing can read folder after folder without allocating.

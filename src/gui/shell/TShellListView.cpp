@@ -31,7 +31,7 @@ void setUpView(View *view)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-QDir::Filters Filter(bool showHidden)
+QDir::Filters entryFilter(bool showHidden)
 {
     const QDir::Filters filter = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs;
     return showHidden ? filter | QDir::Hidden : filter;
@@ -87,7 +87,7 @@ TShellListView::TShellListView(QWidget *parent)
 QFileSystemModel *TShellListView::NewModel()
 {
     auto *files = new QFileSystemModel(this);
-    files->setFilter(Filter(m_showHidden));
+    files->setFilter(entryFilter(m_showHidden));
     // Names can be edited in place; the views take no drops, so nothing is moved here.
     files->setReadOnly(false);
     connect(files, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
@@ -189,7 +189,7 @@ void TShellListView::Refresh()
 void TShellListView::SetShowHidden(bool Show)
 {
     m_showHidden = Show;
-    m_files->setFilter(Filter(Show));
+    m_files->setFilter(entryFilter(Show));
 }
 
 void TShellListView::OpenCurrent()
