@@ -270,6 +270,12 @@ QWidget *TestKeys::focusOn(const QString &where)
         widget = child<TAddressBox>("addressBox")->lineEdit();
     } else if (where == QLatin1String("keyword")) {
         widget = child<QLineEdit>("keywordEdit");
+    } else if (where == QLatin1String("editor")) {
+        QAbstractItemView *list = pageList();
+        list->edit(list->currentIndex());
+        widget = list->indexWidget(list->currentIndex());
+        if (!widget)
+            qFatal("no editor in the list");
     } else if (where == QLatin1String("tree")) {
         action("actShowFolderPanel")->trigger();
         widget = child<TShellTreeView>("folderTree");
@@ -294,7 +300,7 @@ QStringList TestKeys::listedNames() const
 void TestKeys::keyRunsCommand_data()
 {
     QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("focus"); // list, address, keyword, tree, or dialog (modal)
+    QTest::addColumn<QString>("focus"); // list, editor, address, keyword, tree, or dialog (modal)
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("command"); // the action run first; empty for none
@@ -338,6 +344,12 @@ void TestKeys::keyRunsCommand_data()
         {"std", "address", Qt::Key_Delete, none, ""},
         {"std", "keyword", Qt::Key_Delete, none, ""},
         {"std", "tree", Qt::Key_Delete, none, ""},
+        // The editor a name is changed in, inside the list.
+        {"std", "editor", Qt::Key_Return, none, ""},
+        {"std", "editor", Qt::Key_Delete, none, ""},
+        {"std", "editor", Qt::Key_Backspace, none, ""},
+        {"std", "editor", Qt::Key_F2, none, ""},
+        {"std", "editor", Qt::Key_A, ctrl, ""},
         {"std", "list", Qt::Key_Delete, shift, "actDeletePermanently"},
         {"ext", "list", Qt::Key_Delete, shift, "actDeletePermanently"},
         {"std", "keyword", Qt::Key_Delete, shift, ""},
