@@ -6,7 +6,6 @@
 #include "dialogs/TFailureListDialog.h"
 #include "filelist/TdmFileList.h"
 #include "grid/TFileGrid.h"
-#include "grid/TGridModel.h"
 #include "grid/TGridView.h"
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
@@ -15,6 +14,7 @@
 #include "shell/TShellTreeView.h"
 #include "TestWaits.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QDialog>
@@ -24,8 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
