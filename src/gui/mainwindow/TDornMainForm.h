@@ -11,6 +11,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,6 +23,7 @@ class QToolBar;
 class QToolButton;
 class TAddressBox;
 class TElidedLabel;
+struct TJournalBatch;
 class TFileGrid;
 class TShellFolderToolbar;
 class TShellHistory;
@@ -99,6 +101,9 @@ public Q_SLOTS:
     void actAddNetworkConnectionExecute();
     void actCancelNetworkConnectionExecute();
     void actAboutExecute();
+    void actUndoExecute();
+    void actRedoExecute();
+    void actShowJournalExecute();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -152,6 +157,11 @@ private:
     void onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos);
     void exportGrid(bool SelectedOnly);
 
+    // Undo and the journal (TDornMainFormUndo.cpp).
+    void createUndoActions();
+    void updateUndoActions();
+    void undoBatch(const TJournalBatch &Batch, const QString &Title);
+
     TdmFileList *dmFileList;
     TdmClient *dmClient;
 
@@ -166,6 +176,7 @@ private:
     QAction *actSearch, *actStopScan, *actDelete, *actRenameWizard;
     QAction *actShowSplitFolder, *actShowSplitFields;
     QAction *actAddNetworkConnection, *actCancelNetworkConnection, *actAbout;
+    QAction *actUndo, *actRedo, *actShowJournal;
     QAction *m_closeAction;
     QActionGroup *m_viewStyleGroup;
 
@@ -203,4 +214,6 @@ private:
     QString m_lastScanFolder;
     TShellHistory *m_history;
     int m_addressClickState = 0;
+    QFileSystemWatcher *m_journalWatcher; // the undo captions follow the journal
+    QTimer *m_journalTimer;
 };
