@@ -201,7 +201,7 @@ TFileUndo::TReport TFileUndo::Run(const TJournalBatch &Plan, TJournalWriter *Wri
         if (Reason.isEmpty()) {
             switch (Plan.Kind) {
             case TKind::Rename:
-                Reason = TFileRenamer::Rename(Here, Row.NewName);
+                Reason = TFileRenamer::RenameNative(Here, Row.NewName);
                 if (!Reason.isEmpty())
                     Reason = QStringLiteral("「%1」に戻せません: %2").arg(QFile::decodeName(Row.NewName), Reason);
                 break;

@@ -228,10 +228,10 @@ QString TFileRenamer::Rename(const QByteArray &ExactPath, const QString &NewFile
 {
     if (!IsUsableName(NewFileName))
         return FileErrorText::Text(FileErrorText::TReason::InvalidName);
-    return Rename(ExactPath, QFile::encodeName(NewFileName), Method);
+    return RenameNative(ExactPath, QFile::encodeName(NewFileName), Method);
 }
 
-QString TFileRenamer::Rename(const QByteArray &ExactPath, const QByteArray &To, TMethod Method)
+QString TFileRenamer::RenameNative(const QByteArray &ExactPath, const QByteArray &To, TMethod Method)
 {
     if (To.isEmpty() || To == "." || To == ".." || To.contains('/') || To.contains('\0')
         || To.size() > NameMax)

@@ -59,7 +59,7 @@ public:
     }
     TTrashOutcome MoveToTrash(const QByteArray &path) override
     {
-        TTrashOutcome outcome{path, false, QString()};
+        TTrashOutcome outcome{path, false, QString(), QByteArray()};
         if (!exists(path)) {
             outcome.Reason = QStringLiteral("ファイルが見つかりません");
         } else if (NoTrash.contains(path)) {

@@ -163,7 +163,7 @@ public:
     }
     QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
     bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return false; }
-    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString()}; }
+    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString(), QByteArray()}; }
     bool DeletePermanently(const QByteArray &, QString *) override { return false; }
 
     QStringList Opened;
