@@ -38,7 +38,8 @@ class TdmFileList;
 //
 // Its code is split by purpose: building the window (TDornMainForm.cpp, ...Pages.cpp),
 // moving between folders and pages (...Navigation.cpp), listing and search
-// (...Listing.cpp), and the commands on the grid's items (...Commands.cpp).
+// (...Listing.cpp), the commands on the grid's items (...Commands.cpp), and undo with the
+// journal's history (...Undo.cpp).
 //
 // Names: the actions (`actSearch`) and their handlers (`actSearchExecute`), the data
 // modules (`dmFileList`) and the window's named operations (`SwitchView`, `StartGridScan`)

@@ -6,6 +6,7 @@
 #include "journal/TJournalWriter.h"
 #include "rename/TFileRenamer.h"
 #include "rename/TRenameWizard.h"
+#include "NativeNames.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void init();
     void renameBatchUndoneAndRedone_data();
     void renameBatchUndoneAndRedone();
+    void namesThatAreNoTextComeBack();
     void itemChangedBeforeUndoIsSkipped_data();
     void itemChangedBeforeUndoIsSkipped();
     void journalThatCannotBeWritten_data();
@@ -186,6 +188,32 @@ void TestJournal::renameBatchUndoneAndRedone()
     // The redo is undone like any batch.
     QVERIFY(UndoLatest(*FJournal, false).Failures.isEmpty());
     QCOMPARE(Show(Snapshot(FRoot)), Show(Before));
+}
+
+// The journal keeps a name's bytes, not its text: a name that does not read as UTF-8
+// comes back byte for byte.
+void TestJournal::namesThatAreNoTextComeBack()
+{
+    const QByteArray Folder = QFile::encodeName(FRoot);
+    const QByteArray Odd = "caf\xe9_\xff.txt";
+    const TNativeTreeRemover Remover{Folder};
+    makeNativeFile(Folder + '/' + Odd, "latin-1");
+    TJournalBatch::TRow Row;
+    struct stat Info;
+    QCOMPARE(::lstat((Folder + '/' + Odd).constData(), &Info), 0);
+    Row.Device = Info.st_dev;
+    Row.Inode = Info.st_ino;
+    Row.Folder = Folder;
+    Row.OldName = Odd;
+    Row.NewName = "plain.txt";
+    TJournalBatch Plan;
+    Plan.Rows << Row;
+    QCOMPARE(RunBatch(*FJournal, Plan).Done, 1);
+    QCOMPARE(FJournal->Batches().first().Rows.first().OldName, Odd);
+
+    QVERIFY(UndoLatest(*FJournal, false).Failures.isEmpty());
+    QCOMPARE(readNativeFile(Folder + '/' + Odd), QByteArray("latin-1"));
+    QVERIFY(!QFileInfo::exists(FRoot + "/plain.txt"));
 }
 
 void TestJournal::itemChangedBeforeUndoIsSkipped_data()
