@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,11 +68,6 @@ void TDornMainForm::createUndoActions()
     connect(m_journalTimer, &QTimer::timeout, this, &TDornMainForm::updateUndoActions);
     m_journalWatcher = new QFileSystemWatcher(this);
     m_journalWatcher->setObjectName(QStringLiteral("journalWatcher"));
-    const TJournal journal;
-    QDir().mkpath(journal.Folder());
-    m_journalWatcher->addPath(journal.Folder());
-    if (QFile::exists(journal.FilePath()))
-        m_journalWatcher->addPath(journal.FilePath());
     const auto changed = [this] { m_journalTimer->start(); };
     connect(m_journalWatcher, &QFileSystemWatcher::fileChanged, this, changed);
     connect(m_journalWatcher, &QFileSystemWatcher::directoryChanged, this, changed);
@@ -81,9 +77,20 @@ void TDornMainForm::createUndoActions()
 void TDornMainForm::updateUndoActions()
 {
     const TJournal journal;
-    // The file is replaced when the journal drops its oldest batches.
-    if (QFile::exists(journal.FilePath()) && !m_journalWatcher->files().contains(journal.FilePath()))
-        m_journalWatcher->addPath(journal.FilePath());
+    // The file, and the folder where it is made or replaced (when the journal drops its
+    // oldest batches); until the folder exists, the nearest folder above it.
+    QString folder = journal.Folder();
+    while (!QFileInfo(folder).isDir() && QFileInfo(folder).dir().path() != folder)
+        folder = QFileInfo(folder).dir().path();
+    for (const QString &watched : m_journalWatcher->directories()) {
+        if (watched != folder)
+            m_journalWatcher->removePath(watched);
+    }
+    for (const QString &watched : {journal.FilePath(), folder}) {
+        if (QFileInfo::exists(watched) && !m_journalWatcher->files().contains(watched)
+            && !m_journalWatcher->directories().contains(watched))
+            m_journalWatcher->addPath(watched);
+    }
     const QList<TJournalBatch> batches = journal.Batches();
     const TJournalBatch *undo = TFileUndo::UndoCandidate(batches);
     const TJournalBatch *redo = TFileUndo::RedoCandidate(batches);
