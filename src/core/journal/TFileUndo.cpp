@@ -3,10 +3,14 @@
 #include "errors/FileErrorText.h"
 #include "journal/ITrashBin.h"
 #include "journal/TJournalWriter.h"
+#include "paths/FileNameParts.h"
 #include "rename/TFileRenamer.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -27,55 +31,84 @@ TFound Look(const QByteArray &Path, const TRow &Row, struct stat *Info = nullptr
     return quint64(Seen.st_dev) == Row.Device && quint64(Seen.st_ino) == Row.Inode ? TFound::Same : TFound::Other;
 }
 
-// Where row Index put its item once the later rows of Done ran: a later rename of the
-// item itself, or of a folder above it, moves it on.
-QByteArray LeftPath(const TJournalBatch &Batch, const QList<bool> &Done, qsizetype Index)
+// Which rows of a batch were done: those whose outcome says so, and those without an
+// outcome whose item is where the row moved it. And where each done rename left its item.
+class TDoneRows
 {
-    QByteArray Path = Batch.Rows[Index].NewPath();
-    for (qsizetype Later = Index + 1; Later < Batch.Rows.size(); ++Later) {
-        if (!Done[Later])
-            continue;
-        const QByteArray From = Batch.Rows[Later].OldPath();
-        if (Path == From)
-            Path = Batch.Rows[Later].NewPath();
-        else if (Path.startsWith(From + '/'))
-            Path = Batch.Rows[Later].NewPath() + Path.mid(From.size());
-    }
-    return Path;
-}
-
-// Whether the row's item is where the batch left it.
-bool IsAsLeft(const TJournalBatch &Batch, const QList<bool> &Done, qsizetype Index)
-{
-    const TRow &Row = Batch.Rows[Index];
-    if (!Row.HasIdentity())
-        return false;
-    switch (Batch.Kind) {
-    case TKind::Rename: return Look(LeftPath(Batch, Done, Index), Row) == TFound::Same;
-    case TKind::Trash: return Look(Row.Entry, Row) == TFound::Same;
-    case TKind::Restore: return Look(Row.Path, Row) == TFound::Same;
-    }
-    return false;
-}
-
-// Which rows were done: those whose outcome says so, and those without an outcome whose
-// item is where the row moved it. Later rows first, as they decide where an earlier
-// row's item went on to.
-QList<bool> DoneRows(const TJournalBatch &Batch)
-{
-    QList<bool> Done(Batch.Rows.size(), false);
-    for (qsizetype Index = Batch.Rows.size() - 1; Index >= 0; --Index) {
-        const TRow &Row = Batch.Rows[Index];
-        if (Row.Outcome == TOutcome::Done) {
-            Done[Index] = true;
-        } else if (Row.Outcome == TOutcome::Pending && Row.HasIdentity()) {
+public:
+    explicit TDoneRows(const TJournalBatch &Batch) : FBatch(Batch), FDone(Batch.Rows.size(), false)
+    {
+        for (qsizetype Index = 0; Index < Batch.Rows.size(); ++Index) {
+            if (Batch.Rows[Index].Outcome == TOutcome::Done)
+                MarkDone(Index);
+        }
+        // Later rows first, as they decide where an earlier row's item went on to.
+        for (qsizetype Index = Batch.Rows.size() - 1; Index >= 0; --Index) {
+            const TRow &Row = Batch.Rows[Index];
+            if (Row.Outcome != TOutcome::Pending || !Row.HasIdentity())
+                continue;
             // An item sent to the trash without its entry written has left its place.
-            Done[Index] = Batch.Kind == TKind::Trash ? Look(Row.Path, Row) != TFound::Same
-                                                      : IsAsLeft(Batch, Done, Index);
+            if (Batch.Kind == TKind::Trash ? Look(Row.Path, Row) != TFound::Same : IsAsLeft(Index))
+                MarkDone(Index);
         }
     }
-    return Done;
-}
+
+    bool operator[](qsizetype Index) const { return FDone[Index]; }
+    bool Any() const { return FDone.contains(true); }
+
+    // Whether the row's item is where the batch left it.
+    bool IsAsLeft(qsizetype Index) const
+    {
+        const TRow &Row = FBatch.Rows[Index];
+        if (!Row.HasIdentity())
+            return false;
+        switch (FBatch.Kind) {
+        case TKind::Rename: return Look(LeftPath(Index), Row) == TFound::Same;
+        case TKind::Trash: return Look(Row.Entry, Row) == TFound::Same;
+        case TKind::Restore: return Look(Row.Path, Row) == TFound::Same;
+        }
+        return false;
+    }
+
+private:
+    void MarkDone(qsizetype Index)
+    {
+        FDone[Index] = true;
+        if (FBatch.Kind != TKind::Rename)
+            return;
+        QList<qsizetype> &Rows = FByOldPath[FBatch.Rows[Index].OldPath()];
+        Rows.insert(std::lower_bound(Rows.begin(), Rows.end(), Index) - Rows.begin(), Index);
+    }
+
+    // Where row Index put its item once the later done rows ran: a later rename of the
+    // item itself, or of a folder above it, moves it on.
+    QByteArray LeftPath(qsizetype Index) const
+    {
+        QByteArray Path = FBatch.Rows[Index].NewPath();
+        for (qsizetype After = Index;;) {
+            qsizetype Next = -1;
+            for (QByteArray Above = Path; !Above.isEmpty(); Above = FileNameParts::Folder(Above)) {
+                const auto Found = FByOldPath.constFind(Above);
+                if (Found != FByOldPath.constEnd()) {
+                    const auto Later = std::upper_bound(Found->begin(), Found->end(), After);
+                    if (Later != Found->end() && (Next < 0 || *Later < Next))
+                        Next = *Later;
+                }
+                if (Above == "/")
+                    break;
+            }
+            if (Next < 0)
+                return Path;
+            const TRow &Row = FBatch.Rows[Next];
+            Path = Row.NewPath() + Path.mid(Row.OldPath().size());
+            After = Next;
+        }
+    }
+
+    const TJournalBatch &FBatch;
+    QList<bool> FDone;
+    QHash<QByteArray, QList<qsizetype>> FByOldPath; // done renames by the path they left, in order
+};
 
 bool HasDoneRows(const TJournalBatch &Batch)
 {
@@ -127,8 +160,8 @@ QString TFileUndo::Caption(const TJournalBatch &Batch, bool Redo)
 
 bool TFileUndo::StillAsLeft(const TJournalBatch &Batch)
 {
-    const QList<bool> Done = DoneRows(Batch);
-    if (!Done.contains(true))
+    const TDoneRows Done(Batch);
+    if (!Done.Any())
         return false;
     QSet<QPair<quint64, quint64>> Moved;
     for (qsizetype Index = 0; Index < Batch.Rows.size(); ++Index) {
@@ -138,7 +171,7 @@ bool TFileUndo::StillAsLeft(const TJournalBatch &Batch)
     for (qsizetype Index = 0; Index < Batch.Rows.size(); ++Index) {
         if (!Done[Index])
             continue;
-        if (!IsAsLeft(Batch, Done, Index))
+        if (!Done.IsAsLeft(Index))
             return false;
         // The way back must be free, but for an item of the batch itself (a swap).
         const TRow &Row = Batch.Rows[Index];
@@ -159,7 +192,7 @@ TJournalBatch TFileUndo::PlanUndo(const TJournalBatch &Batch)
     Plan.Kind = TJournalBatch::ReverseKind(Batch.Kind);
     Plan.Undoes = Batch.Id;
     Plan.Reverse = !Batch.Reverse;
-    const QList<bool> Done = DoneRows(Batch);
+    const TDoneRows Done(Batch);
     for (qsizetype Index = Batch.Rows.size() - 1; Index >= 0; --Index) {
         if (!Done[Index])
             continue;

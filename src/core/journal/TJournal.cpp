@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -103,19 +104,35 @@ QJsonObject ReadLine(const QByteArray &Line)
     return Document.isObject() ? Document.object() : QJsonObject();
 }
 
+// The batch a line belongs to, found without reading the line as JSON: a new batch
+// reads the whole journal when it drops the oldest batches.
+QByteArray QuickLineId(const QByteArray &Line, bool *Starts)
+{
+    for (const char *Key : {"\"batch\":\"", "\"of\":\"", "\"end\":\""}) {
+        const qsizetype At = Line.indexOf(Key);
+        if (At < 0)
+            continue;
+        const qsizetype From = At + qsizetype(std::strlen(Key));
+        const qsizetype To = Line.indexOf('"', From);
+        if (To < 0)
+            return {};
+        *Starts = Key[1] == 'b';
+        return Line.mid(From, To - From);
+    }
+    return {};
+}
+
 // The journal without its oldest batches, when a new one would make more than Kept.
 QByteArray Trimmed(const QByteArray &Contents, int Kept)
 {
     QList<QByteArray> Order;
     QList<QPair<QByteArray, QByteArray>> Lines;
     for (const QByteArray &Line : Contents.split('\n')) {
-        if (Line.isEmpty())
-            continue;
-        const QJsonObject Object = ReadLine(Line);
-        const QByteArray Id = LineId(Object);
+        bool Starts = false;
+        const QByteArray Id = QuickLineId(Line, &Starts);
         if (Id.isEmpty())
             continue;
-        if (Object.contains(u"batch"))
+        if (Starts)
             Order << Id;
         Lines.append({Id, Line});
     }
