@@ -22,10 +22,10 @@ using TRow = TJournalBatch::TRow;
 
 enum class TFound { Same, Missing, Other };
 
-TFound Look(const QByteArray &Path, const TRow &Row, struct stat *Info = nullptr)
+// What is at Path: the row's item (the same device and inode), nothing, or another item.
+TFound Look(const QByteArray &Path, const TRow &Row)
 {
-    struct stat Local;
-    struct stat &Seen = Info ? *Info : Local;
+    struct stat Seen;
     if (Path.isEmpty() || ::lstat(Path.constData(), &Seen) != 0)
         return TFound::Missing;
     return quint64(Seen.st_dev) == Row.Device && quint64(Seen.st_ino) == Row.Inode ? TFound::Same : TFound::Other;
