@@ -71,7 +71,10 @@ void TDornMainForm::createUndoActions()
     const auto changed = [this] { m_journalTimer->start(); };
     connect(m_journalWatcher, &QFileSystemWatcher::fileChanged, this, changed);
     connect(m_journalWatcher, &QFileSystemWatcher::directoryChanged, this, changed);
-    updateUndoActions();
+    // A long journal takes a moment to read: the window shows first.
+    actUndo->setEnabled(false);
+    actRedo->setEnabled(false);
+    m_journalTimer->start();
 }
 
 void TDornMainForm::updateUndoActions()
