@@ -76,6 +76,7 @@ private Q_SLOTS:
     void missingItemIsReportedNotTrashed();
     void trashedItemComesBack_data();
     void trashedItemComesBack();
+    void trashEntryNotJournaledIsFound();
     void restoreRefused_data();
     void restoreRefused();
     void permanentDeleteNeverFollowsLinks();
@@ -152,6 +153,31 @@ void TestTrash::trashedItemComesBack()
     const QString info = m_home + "/data/Trash/info/" + QFileInfo(QFile::decodeName(entry)).fileName() + ".trashinfo";
     QVERIFY(!QFileInfo::exists(info));
     QVERIFY(QDir(path).removeRecursively() || QFile::remove(path));
+}
+
+// The program ended after the item went to the trash and before its entry was written:
+// the undo finds the entry by the item's path, device and inode.
+void TestTrash::trashEntryNotJournaledIsFound()
+{
+    const QString path = m_home + "/crash/会議メモ.txt";
+    makeFile(path);
+    makeFile(m_home + "/crash/other/会議メモ.txt"); // the same name, trashed beside it
+    TJournal journal(m_home + "/state/journal.jsonl");
+    TJournalBatch plan;
+    plan.Kind = TJournalBatch::TKind::Trash;
+    plan.Rows << TJournalBatch::TRow{};
+    plan.Rows[0].Path = QFile::encodeName(path);
+    QString error;
+    QVERIFY2(journal.Begin(plan, &error), qPrintable(error));
+    QVERIFY(TTrash::MoveToTrash(QFile::encodeName(m_home + "/crash/other/会議メモ.txt")).Trashed);
+    QVERIFY(TTrash::MoveToTrash(plan.Rows[0].Path).Trashed);
+    QCOMPARE(journal.Batches().last().Rows[0].Outcome, TJournalBatch::TOutcome::Pending);
+
+    const TFileUndo::TReport restored = undoLatest(journal);
+    QVERIFY2(restored.Failures.isEmpty(), qPrintable(restored.Failures.value(0).Reason));
+    QCOMPARE(restored.Done, 1);
+    QCOMPARE(readFile(path), QByteArray("data"));
+    QVERIFY(!QFileInfo::exists(m_home + "/crash/other/会議メモ.txt"));
 }
 
 void TestTrash::restoreRefused_data()
