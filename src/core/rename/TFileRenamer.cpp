@@ -228,6 +228,14 @@ QString TFileRenamer::Rename(const QByteArray &ExactPath, const QString &NewFile
 {
     if (!IsUsableName(NewFileName))
         return FileErrorText::Text(FileErrorText::TReason::InvalidName);
+    return RenameNative(ExactPath, QFile::encodeName(NewFileName), Method);
+}
+
+QString TFileRenamer::RenameNative(const QByteArray &ExactPath, const QByteArray &To, TMethod Method)
+{
+    if (To.isEmpty() || To == "." || To == ".." || To.contains('/') || To.contains('\0')
+        || To.size() > NameMax)
+        return FileErrorText::Text(FileErrorText::TReason::InvalidName);
     const QByteArray From = FileNameParts::FileName(ExactPath);
     if (From.isEmpty() || From == "." || From == "..")
         return FileErrorText::Text(FileErrorText::TReason::NotFound);
@@ -239,13 +247,16 @@ QString TFileRenamer::Rename(const QByteArray &ExactPath, const QString &NewFile
     if (Dir.get() < 0)
         return FileErrorText::ForErrno(errno);
 
-    const QByteArray To = QFile::encodeName(NewFileName);
     if (From == To)
         return {};
-    const bool CaseOnly = TFolderEntries::SameFolded(QFile::decodeName(From), NewFileName);
+    const bool CaseOnly = TFolderEntries::SameFolded(QFile::decodeName(From), QFile::decodeName(To));
     const TMoved Moved = MoveNoReplace(Dir.get(), From, To, CaseOnly, Method);
     if (!Moved.Stranded.isEmpty())
         return QStringLiteral("名前を変更できませんでした。ファイルは一時的な名前「%1」になっています")
             .arg(QFile::decodeName(Moved.Stranded));
-    return Moved.Error == 0 ? QString() : FileErrorText::ForErrno(Moved.Error);
+    if (Moved.Error != 0)
+        return FileErrorText::ForErrno(Moved.Error);
+    if (AfterRename)
+        AfterRename();
+    return {};
 }

@@ -27,8 +27,13 @@ public:
     // folder. Returns the empty text on success, else the reason, for the user.
     static QString Rename(const QByteArray &ExactPath, const QString &NewFileName,
                           TMethod Method = TMethod::NoReplace);
+    // The same with the new name's bytes on disk, for a name that is no text.
+    static QString RenameNative(const QByteArray &ExactPath, const QByteArray &NewName,
+                                TMethod Method = TMethod::NoReplace);
 
     // For tests: runs while an item is between its old and its new name, where another
     // program may save a file under either name.
     static inline std::function<void()> WhileAside;
+    // For tests: runs after each rename that succeeded.
+    static inline std::function<void()> AfterRename;
 };

@@ -1,5 +1,6 @@
 #include "rename/TRenameWizard.h"
 
+#include "journal/TJournalWriter.h"
 #include "paths/FileNameParts.h"
 #include "rename/SplitFileName.h"
 #include "rename/TFileRenamer.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <numeric>
+
+#include <sys/stat.h>
 
 TRenameWizard::TRenameWizard(QObject *Parent)
     : QObject(Parent), FFields(this), FRename(this), FStatusText(ExecutableText())
@@ -245,15 +248,11 @@ void TRenameWizard::SetNewFileName(int Row, const QString &Name)
     FRename.SetNewFileName(Row, Name);
 }
 
-TRenameResults TRenameWizard::Execute()
+QList<int> TRenameWizard::ExecutionOrder() const
 {
-    if (!FExecuteEnabled)
-        return {};
-    const int Count = FRename.RecordCount();
-    TRenameResults Results(Count);
-
     // Deeper paths first: an item inside a listed folder is renamed while its path still
     // holds, before the folder's own rename.
+    const int Count = FRename.RecordCount();
     QList<int> Order(Count);
     std::iota(Order.begin(), Order.end(), 0);
     QList<qsizetype> Depth(Count);
@@ -261,21 +260,65 @@ TRenameResults TRenameWizard::Execute()
         Depth[Index] = FRename.Row(Index).ExactPath.count('/');
     std::stable_sort(Order.begin(), Order.end(),
                      [&](int Left, int Right) { return Depth[Left] > Depth[Right]; });
+    return Order;
+}
 
-    for (const int Index : Order) {
+bool TRenameWizard::ChangesName(int Row) const
+{
+    return FileNameParts::FileName(FRename.Row(Row).PathName) != FRename.Row(Row).NewFileName;
+}
+
+TJournalBatch TRenameWizard::RenamePlan() const
+{
+    TJournalBatch Plan;
+    Plan.Kind = TJournalBatch::TKind::Rename;
+    for (const int Index : ExecutionOrder()) {
+        if (!ChangesName(Index))
+            continue;
+        const TRenameRow &Row = FRename.Row(Index);
+        TJournalBatch::TRow Planned;
+        Planned.Folder = FileNameParts::Folder(Row.ExactPath);
+        Planned.OldName = FileNameParts::FileName(Row.ExactPath);
+        Planned.NewName = QFile::encodeName(Row.NewFileName);
+        Plan.Rows << Planned;
+    }
+    return Plan;
+}
+
+TRenameResults TRenameWizard::Execute(TJournalWriter *Journal)
+{
+    if (!FExecuteEnabled)
+        return {};
+    TRenameResults Results(FRename.RecordCount());
+    int Planned = 0;
+    for (const int Index : ExecutionOrder()) {
         const TRenameRow &Row = FRename.Row(Index);
         TRenameResult &Result = Results[Index];
         Result.LineNo = Row.LineNo;
         Result.PathName = Row.PathName;
         Result.ExactPath = Row.ExactPath;
         Result.NewFileName = Row.NewFileName;
-        if (FileNameParts::FileName(Row.PathName) == Row.NewFileName) {
+        if (!ChangesName(Index)) {
             Result.Outcome = TRenameResult::TOutcome::Unchanged;
             continue;
         }
         Result.Reason = TFileRenamer::Rename(Row.ExactPath, Row.NewFileName);
         Result.Outcome = Result.Reason.isEmpty() ? TRenameResult::TOutcome::Renamed
                                                  : TRenameResult::TOutcome::Failed;
+        if (Journal) {
+            struct stat Info{};
+            const QByteArray NewPath =
+                TJournalBatch::Join(FileNameParts::Folder(Row.ExactPath), QFile::encodeName(Row.NewFileName));
+            if (!Result.Reason.isEmpty())
+                Journal->Failed(Planned, Result.Reason);
+            else if (::lstat(NewPath.constData(), &Info) == 0)
+                Journal->Done(Planned, Info.st_dev, Info.st_ino);
+            else
+                Journal->Done(Planned, 0, 0); // the plan's device and inode stand
+        }
+        ++Planned;
     }
+    if (Journal)
+        Journal->Finish();
     return Results;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/TJournalBatch.h"
 #include "rename/TFieldsTable.h"
 #include "rename/TRenameResult.h"
 #include "rename/TRenameTable.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 
+class TJournalWriter;
 class TPastedTable;
 
 // The rename wizard without its dialog: the file list, the two tables, the options of the
@@ -107,10 +109,13 @@ public:
     QString StatusText() const { return FStatusText; }
     bool ExecuteEnabled() const { return FExecuteEnabled; }
 
+    // The renames Execute would do, in its order, for the journal.
+    TJournalBatch RenamePlan() const;
     // Renames the files of the rename table (only while ExecuteEnabled()); returns one
     // result per row, in row order. Never replaces an existing file and never moves a file
     // out of its folder; items inside a listed folder are renamed before that folder.
-    TRenameResults Execute();
+    // Each outcome goes to Journal, whose plan is RenamePlan(), as it happens.
+    TRenameResults Execute(TJournalWriter *Journal = nullptr);
 
     // --- Texts --------------------------------------------------------------------------
 
@@ -125,6 +130,10 @@ Q_SIGNALS:
     void Changed();
 
 private:
+    // The rows in the order of execution, and whether each changes its name.
+    QList<int> ExecutionOrder() const;
+    bool ChangesName(int Row) const;
+
     QStringList FFileList;
     QList<QByteArray> FExactPaths;
     TFieldsTable FFields;

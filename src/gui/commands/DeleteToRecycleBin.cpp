@@ -1,12 +1,16 @@
 #include "commands/DeleteToRecycleBin.h"
 
 #include "desktop/IDesktop.h"
+#include "dialogs/BeginJournal.h"
 #include "dialogs/TFailureListDialog.h"
 #include "errors/FileErrorText.h"
+#include "journal/TJournalBatch.h"
+#include "journal/TJournalWriter.h"
 #include "paths/FileNameParts.h"
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -157,6 +161,24 @@ bool confirmDeleteForGood(const QList<QByteArray> &paths, QWidget *owner)
     return box.clickedButton() == remove;
 }
 
+// The journal's plan: the items that exist and are not inside another item of the list,
+// which takes them along. Row numbers by path.
+TJournalBatch trashPlan(const QList<QByteArray> &paths, QHash<QByteArray, int> &rows)
+{
+    TJournalBatch plan;
+    plan.Kind = TJournalBatch::TKind::Trash;
+    const QSet<QByteArray> listed(paths.begin(), paths.end());
+    for (const QByteArray &path : paths) {
+        if (rows.contains(path) || !exists(path) || insideAny(path, listed))
+            continue;
+        rows.insert(path, int(plan.Rows.size()));
+        TJournalBatch::TRow row;
+        row.Path = path;
+        plan.Rows << row;
+    }
+    return plan;
+}
+
 } // namespace
 
 TDeleteReport DeleteForGood(const QList<QByteArray> &Paths, QWidget *Owner)
@@ -185,6 +207,12 @@ TDeleteReport DeleteToRecycleBin(const QList<QByteArray> &Paths, bool ShowProgre
     TDeleteReport report;
     if (Paths.isEmpty() || !confirmTrash(Paths, Owner))
         return report;
+    QHash<QByteArray, int> journalRows;
+    TJournalBatch plan = trashPlan(Paths, journalRows);
+    bool goOn = true;
+    const std::unique_ptr<TJournalWriter> journal = BeginJournal(plan, QStringLiteral("ゴミ箱に移動"), Owner, &goOn);
+    if (!goOn)
+        return report;
     report.Confirmed = true;
     const QString notFound = FileErrorText::Text(FileErrorText::TReason::NotFound);
 
@@ -209,6 +237,13 @@ TDeleteReport DeleteToRecycleBin(const QList<QByteArray> &Paths, bool ShowProgre
             continue;
         }
         const TTrashOutcome outcome = desktop.MoveToTrash(path);
+        if (journal && journalRows.contains(path)) {
+            const int row = journalRows.value(path);
+            if (outcome.Trashed)
+                journal->Done(row, 0, 0, outcome.Entry);
+            else
+                journal->Failed(row, outcome.Reason);
+        }
         if (outcome.Trashed) {
             report.Trashed << path;
             trashed << path;
@@ -220,6 +255,8 @@ TDeleteReport DeleteToRecycleBin(const QList<QByteArray> &Paths, bool ShowProgre
         }
     }
     progress.setValue(int(Paths.size()));
+    if (journal)
+        journal->Finish();
 
     QList<QByteArray> failed = report.NotFound;
     QStringList failures(report.NotFound.size(), notFound);

@@ -75,6 +75,7 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client, const TSt
 
     createActions();
     createMenus();
+    createUndoActions();
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

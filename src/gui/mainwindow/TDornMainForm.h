@@ -11,6 +11,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,6 +23,7 @@ class QToolBar;
 class QToolButton;
 class TAddressBox;
 class TElidedLabel;
+struct TJournalBatch;
 class TFileGrid;
 class TShellFolderToolbar;
 class TShellHistory;
@@ -36,7 +38,8 @@ class TdmFileList;
 //
 // Its code is split by purpose: building the window (TDornMainForm.cpp, ...Pages.cpp),
 // moving between folders and pages (...Navigation.cpp), listing and search
-// (...Listing.cpp), and the commands on the grid's items (...Commands.cpp).
+// (...Listing.cpp), the commands on the grid's items (...Commands.cpp), and undo with the
+// journal's history (...Undo.cpp).
 //
 // Names: the actions (`actSearch`) and their handlers (`actSearchExecute`), the data
 // modules (`dmFileList`) and the window's named operations (`SwitchView`, `StartGridScan`)
@@ -105,6 +108,9 @@ public Q_SLOTS:
     void actFocusAddressExecute();
     void actFocusKeywordExecute();
     void actShowHiddenFilesExecute();
+    void actUndoExecute();
+    void actRedoExecute();
+    void actShowJournalExecute();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -161,6 +167,11 @@ private:
     void exportGrid(bool SelectedOnly);
     QList<QByteArray> selectedItems();
 
+    // Undo and the journal (TDornMainFormUndo.cpp).
+    void createUndoActions();
+    void updateUndoActions();
+    void undoBatch(const TJournalBatch &Batch, const QString &Title);
+
     TdmFileList *dmFileList;
     TdmClient *dmClient;
 
@@ -177,6 +188,7 @@ private:
     QAction *actAddNetworkConnection, *actCancelNetworkConnection, *actAbout;
     QAction *actOpen, *actSelectAll, *actDeletePermanently, *actFocusAddress, *actFocusKeyword,
         *actShowHiddenFiles;
+    QAction *actUndo, *actRedo, *actShowJournal;
     QAction *m_closeAction;
     QActionGroup *m_viewStyleGroup;
 
@@ -214,4 +226,6 @@ private:
     QString m_lastScanFolder;
     TShellHistory *m_history;
     int m_addressClickState = 0;
+    QFileSystemWatcher *m_journalWatcher; // the undo captions follow the journal
+    QTimer *m_journalTimer;
 };

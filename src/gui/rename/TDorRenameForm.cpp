@@ -1,8 +1,10 @@
 #include "rename/TDorRenameForm.h"
 
 #include "commands/ExportToXls.h"
+#include "dialogs/BeginJournal.h"
 #include "dialogs/ShowException.h"
 #include "dialogs/TFailureListDialog.h"
+#include "journal/TJournalWriter.h"
 #include "paths/FileNameParts.h"
 #include "rename/TColumnMapModel.h"
 #include "rename/ViewSheet.h"
@@ -492,7 +494,12 @@ void TDorRenameForm::onExecute()
 {
     if (!m_wizard.ExecuteEnabled())
         return;
-    const TRenameResults Results = m_wizard.Execute();
+    TJournalBatch Plan = m_wizard.RenamePlan();
+    bool GoOn = true;
+    const std::unique_ptr<TJournalWriter> Journal = BeginJournal(Plan, Caption(), this, &GoOn);
+    if (!GoOn)
+        return;
+    const TRenameResults Results = m_wizard.Execute(Journal.get());
     QList<QStringList> Failures;
     for (const TRenameResult &Result : Results) {
         if (Result.Outcome == TRenameResult::TOutcome::Failed)

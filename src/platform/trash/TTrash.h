@@ -9,6 +9,8 @@ struct TTrashOutcome
     QByteArray Path;
     bool Trashed = false;
     QString Reason; // why not, in Japanese
+    // The item in the trash's files folder; empty when it cannot be told.
+    QByteArray Entry;
 };
 
 // The desktop's trash (freedesktop.org), through GIO: on the home file system the user's
@@ -18,6 +20,13 @@ class TTrash
 {
 public:
     static TTrashOutcome MoveToTrash(const QByteArray &path);
+    // The trash entry (in a trash's files folder) that holds the item device/inode trashed
+    // from path: the entry's information must name path. Empty when there is none.
+    static QByteArray FindEntry(const QByteArray &path, quint64 device, quint64 inode);
+    // Moves the item device/inode back from the trash entry to path, never over an existing
+    // item, and removes the entry's information. An empty entry is looked for with
+    // FindEntry. Returns why it failed, or the empty text.
+    static QString Restore(const QByteArray &entry, const QByteArray &path, quint64 device, quint64 inode);
     // Removes a file, or a folder with everything in it, without following links.
     static bool DeletePermanently(const QByteArray &path, QString *reason);
 };

@@ -4,6 +4,7 @@
 #include "commands/ItemProp.h"
 #include "desktop/IDesktop.h"
 #include "dialogs/TFailureListDialog.h"
+#include "journal/TJournal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,7 +59,7 @@ public:
     }
     TTrashOutcome MoveToTrash(const QByteArray &path) override
     {
-        TTrashOutcome outcome{path, false, QString()};
+        TTrashOutcome outcome{path, false, QString(), QByteArray()};
         if (!exists(path)) {
             outcome.Reason = QStringLiteral("ファイルが見つかりません");
         } else if (NoTrash.contains(path)) {
@@ -193,6 +194,9 @@ private Q_SLOTS:
     void itemsWithoutTrashAreDeletedOnlyWhenConfirmed();
     void goneItemsAreToldAsTheyAre_data();
     void goneItemsAreToldAsTheyAre();
+    void trashIsJournaled();
+    void unwritableJournalIsToldFirst_data();
+    void unwritableJournalIsToldFirst();
     void menuCommands_data();
     void menuCommands();
     void wildcardMenu();
@@ -213,6 +217,7 @@ void TestCommands::init()
     m_desktop = fake.get();
     m_real = IDesktop::SetInstance(std::move(fake));
     m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_STATE_HOME", native(m_dir->path() + "/state"));
     makeFile(m_dir->path() + "/a.txt");
     makeFile(m_dir->path() + "/b.txt");
     makeFile(m_dir->path() + "/c.doc");
@@ -490,6 +495,48 @@ void TestCommands::openWithAProgram()
     QVERIFY(ItemProp::ShowItemContextMenu(file, &owner, QPoint(), rename));
     QCOMPARE(m_desktop->OpenedWith, QStringList({"viewer.desktop"}));
     QCOMPARE(m_desktop->Opened, QList<QByteArray>({file}));
+}
+
+// The journal holds the items that went, once each: a row inside a folder of the
+// selection goes with the folder.
+void TestCommands::trashIsJournaled()
+{
+    const QByteArray a = native(m_dir->path() + "/a.txt");
+    const QByteArray sub = native(m_dir->path() + "/sub");
+    TDialogAnswerer answerer({"ゴミ箱に移動"});
+    DeleteToRecycleBin({a, sub, native(m_dir->path() + "/sub/d.txt")}, true, nullptr);
+    const QList<TJournalBatch> batches = TJournal().Batches();
+    QCOMPARE(batches.size(), 1);
+    QCOMPARE(batches[0].Kind, TJournalBatch::TKind::Trash);
+    QCOMPARE(batches[0].Rows.size(), 2);
+    QCOMPARE(batches[0].Rows[0].Path, a);
+    QCOMPARE(batches[0].Rows[1].Path, sub);
+    QCOMPARE(batches[0].Count(TJournalBatch::TOutcome::Done), 2);
+    QVERIFY(batches[0].Finished);
+}
+
+void TestCommands::unwritableJournalIsToldFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("trashed");
+    QTest::newRow("cancelled") << "キャンセル" << false;
+    QTest::newRow("on without undo") << "続ける" << true;
+}
+
+void TestCommands::unwritableJournalIsToldFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, trashed);
+    // A state folder under a regular file cannot be made, whoever runs the test.
+    qputenv("XDG_STATE_HOME", native(m_dir->path() + "/b.txt/state"));
+    const QByteArray a = native(m_dir->path() + "/a.txt");
+    TDialogAnswerer answerer({"ゴミ箱に移動", answer});
+    const TDeleteReport report = DeleteToRecycleBin({a}, true, nullptr);
+    QCOMPARE(answerer.Seen.size(), 2);
+    QVERIFY2(answerer.Seen[1].Text.startsWith("操作の記録を書き込めない"), qPrintable(answerer.Seen[1].Text));
+    QCOMPARE(report.Confirmed, trashed);
+    QCOMPARE(m_desktop->Trashed, trashed ? QList<QByteArray>{a} : QList<QByteArray>());
+    QCOMPARE(exists(a), !trashed);
 }
 
 QTEST_MAIN(TestCommands)

@@ -45,7 +45,7 @@ public:
     TTrashOutcome MoveToTrash(const QByteArray &path) override
     {
         Trashed << path;
-        return {path, true, QString()};
+        return {path, true, QString(), QByteArray()};
     }
     bool DeletePermanently(const QByteArray &, QString *) override { return false; }
 

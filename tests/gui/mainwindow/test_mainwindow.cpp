@@ -46,7 +46,7 @@ public:
     void OpenWithDefault(const QByteArray &, TDesktopOpener::TDone done) override { done(QString()); }
     QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
     bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return true; }
-    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString()}; }
+    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString(), QByteArray()}; }
     bool DeletePermanently(const QByteArray &, QString *) override { return false; }
     bool OpenUrl(const QUrl &url) override
     {

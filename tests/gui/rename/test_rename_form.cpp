@@ -163,7 +163,7 @@ public:
     }
     QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
     bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return false; }
-    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString()}; }
+    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString(), QByteArray()}; }
     bool DeletePermanently(const QByteArray &, QString *) override { return false; }
 
     QStringList Opened;
@@ -217,6 +217,8 @@ private Q_SLOTS:
     void cancelRenamesNothing();
     void executeRenamesAndReportsFailures();
     void executeThroughTheEntryPoint();
+    void unwritableJournalIsToldFirst_data();
+    void unwritableJournalIsToldFirst();
     void paste_data();
     void paste();
     void sheetOfStepOne();
@@ -586,6 +588,50 @@ void TestRenameForm::executeThroughTheEntryPoint()
     QCOMPARE(filesIn(*FDir), (QStringList{"x.txt", "y.txt"}));
     // It showed over the caller's window and is gone once it ended.
     QVERIFY(owner.findChildren<TDorRenameForm *>().isEmpty());
+}
+
+void TestRenameForm::unwritableJournalIsToldFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("cancelled") << QStringLiteral("キャンセル") << QStringList{"a_1.txt", "b_2.txt"};
+    QTest::newRow("on without undo") << QStringLiteral("続ける") << QStringList{"a1.txt", "b2.txt"};
+}
+
+void TestRenameForm::unwritableJournalIsToldFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, files);
+    // A state folder under a regular file cannot be made, whoever runs the test.
+    QTemporaryDir elsewhere;
+    QFile blocker(elsewhere.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/state")));
+    TDorRenameForm &form = open({"a_1.txt", "b_2.txt"});
+    goTo(form, TDorRenameForm::Step2);
+    click(checkBox(form, QStringLiteral("delimiter1CheckBox")));
+    press(form, QStringLiteral("次へ"));
+
+    QString question;
+    QStringList filesWhenAsked;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        question = box->text();
+        filesWhenAsked = filesIn(*FDir);
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == answer)
+                button->click();
+        }
+    });
+    press(form, QStringLiteral("実行"));
+    qputenv("XDG_STATE_HOME", state);
+    QVERIFY2(question.startsWith(QStringLiteral("操作の記録を書き込めない")), qPrintable(question));
+    QCOMPARE(filesWhenAsked, (QStringList{"a_1.txt", "b_2.txt"}));
+    QCOMPARE(filesIn(*FDir), files);
+    // Cancelled, the wizard stays open for another choice.
+    QCOMPARE(form.isVisible(), answer == QStringLiteral("キャンセル"));
 }
 
 void TestRenameForm::paste_data()

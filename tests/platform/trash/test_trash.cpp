@@ -1,7 +1,12 @@
 // Moving items to the trash, and deleting for good, on real folders.
 
 #include "GioErrorReason.h"
+#include "errors/FileErrorText.h"
+#include "journal/TFileUndo.h"
+#include "journal/TJournal.h"
+#include "journal/TJournalWriter.h"
 #include "trash/TTrash.h"
+#include "trash/TTrashBin.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +25,43 @@ void makeFile(const QString &path)
     file.write("data");
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Sends the items to the trash as a journaled batch, the way the delete command does.
+TFileUndo::TReport trashBatch(TJournal &journal, const QStringList &paths)
+{
+    TJournalBatch plan;
+    plan.Kind = TJournalBatch::TKind::Trash;
+    for (const QString &path : paths) {
+        TJournalBatch::TRow row;
+        row.Path = QFile::encodeName(path);
+        plan.Rows << row;
+    }
+    QString error;
+    const std::unique_ptr<TJournalWriter> writer = journal.Begin(plan, &error);
+    if (!writer)
+        qWarning("journal: %s", qPrintable(error));
+    TTrashBin trash;
+    return TFileUndo::Run(plan, writer.get(), &trash);
+}
+
+TFileUndo::TReport undoLatest(TJournal &journal)
+{
+    const QList<TJournalBatch> batches = journal.Batches();
+    const TJournalBatch *batch = TFileUndo::UndoCandidate(batches);
+    if (!batch)
+        return {};
+    TJournalBatch plan = TFileUndo::PlanUndo(*batch);
+    QString error;
+    const std::unique_ptr<TJournalWriter> writer = journal.Begin(plan, &error);
+    TTrashBin trash;
+    return TFileUndo::Run(plan, writer.get(), &trash);
+}
+
 } // namespace
 
 class TestTrash : public QObject
@@ -32,6 +74,11 @@ private Q_SLOTS:
     void fileAndFolderGoToTheUsersTrash_data();
     void fileAndFolderGoToTheUsersTrash();
     void missingItemIsReportedNotTrashed();
+    void trashedItemComesBack_data();
+    void trashedItemComesBack();
+    void trashEntryNotJournaledIsFound();
+    void restoreRefused_data();
+    void restoreRefused();
     void permanentDeleteNeverFollowsLinks();
     void permanentDeleteReportsWhatFailed();
     void gioFailuresReadInJapanese_data();
@@ -70,6 +117,103 @@ void TestTrash::missingItemIsReportedNotTrashed()
     const TTrashOutcome outcome = TTrash::MoveToTrash(QFile::encodeName(m_home + "/no-such-file"));
     QVERIFY(!outcome.Trashed);
     QCOMPARE(outcome.Reason, QStringLiteral("ファイルが見つかりません"));
+}
+
+void TestTrash::trashedItemComesBack_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("file") << "undo/report.txt";
+    QTest::newRow("folder with contents") << "undo/folder";
+    QTest::newRow("Japanese name") << "undo/報告書_最終.txt";
+}
+
+void TestTrash::trashedItemComesBack()
+{
+    QFETCH(QString, item);
+    const QString path = m_home + '/' + item;
+    const QString inner = item.endsWith("folder") ? path + "/inner.txt" : path;
+    makeFile(inner);
+    TJournal journal(m_home + "/state/journal.jsonl");
+
+    const TFileUndo::TReport trashed = trashBatch(journal, {path});
+    QVERIFY2(trashed.Failures.isEmpty(), qPrintable(trashed.Failures.value(0).Reason));
+    QVERIFY(!QFileInfo::exists(path));
+    const TJournalBatch batch = journal.Batches().last();
+    const QByteArray entry = batch.Rows[0].Entry;
+    QVERIFY(entry.startsWith(QFile::encodeName(m_home + "/data/Trash/files/")));
+    QVERIFY(QFileInfo::exists(QFile::decodeName(entry)));
+    QVERIFY(TFileUndo::StillAsLeft(batch));
+    QCOMPARE(TFileUndo::Caption(batch, false), QStringLiteral("ゴミ箱に移動 (1 個)"));
+
+    const TFileUndo::TReport restored = undoLatest(journal);
+    QVERIFY2(restored.Failures.isEmpty(), qPrintable(restored.Failures.value(0).Reason));
+    QCOMPARE(restored.Done, 1);
+    QCOMPARE(readFile(inner), QByteArray("data"));
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(entry)));
+    const QString info = m_home + "/data/Trash/info/" + QFileInfo(QFile::decodeName(entry)).fileName() + ".trashinfo";
+    QVERIFY(!QFileInfo::exists(info));
+    QVERIFY(QDir(path).removeRecursively() || QFile::remove(path));
+}
+
+// The program ended after the item went to the trash and before its entry was written:
+// the undo finds the entry by the item's path, device and inode.
+void TestTrash::trashEntryNotJournaledIsFound()
+{
+    const QString path = m_home + "/crash/会議メモ.txt";
+    makeFile(path);
+    makeFile(m_home + "/crash/other/会議メモ.txt"); // the same name, trashed beside it
+    TJournal journal(m_home + "/state/journal.jsonl");
+    TJournalBatch plan;
+    plan.Kind = TJournalBatch::TKind::Trash;
+    plan.Rows << TJournalBatch::TRow{};
+    plan.Rows[0].Path = QFile::encodeName(path);
+    QString error;
+    QVERIFY2(journal.Begin(plan, &error), qPrintable(error));
+    QVERIFY(TTrash::MoveToTrash(QFile::encodeName(m_home + "/crash/other/会議メモ.txt")).Trashed);
+    QVERIFY(TTrash::MoveToTrash(plan.Rows[0].Path).Trashed);
+    QCOMPARE(journal.Batches().last().Rows[0].Outcome, TJournalBatch::TOutcome::Pending);
+
+    const TFileUndo::TReport restored = undoLatest(journal);
+    QVERIFY2(restored.Failures.isEmpty(), qPrintable(restored.Failures.value(0).Reason));
+    QCOMPARE(restored.Done, 1);
+    QCOMPARE(readFile(path), QByteArray("data"));
+    QVERIFY(!QFileInfo::exists(m_home + "/crash/other/会議メモ.txt"));
+}
+
+void TestTrash::restoreRefused_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("original path taken") << "taken" << FileErrorText::Text(FileErrorText::TReason::Exists);
+    QTest::newRow("entry gone from the trash") << "emptied" << QStringLiteral("ゴミ箱に見つかりません");
+}
+
+void TestTrash::restoreRefused()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const QString path = m_home + "/refused/" + change + ".txt";
+    makeFile(path);
+    TJournal journal(m_home + "/state/journal.jsonl");
+    QCOMPARE(trashBatch(journal, {path}).Done, 1);
+    const QString entry = QFile::decodeName(journal.Batches().last().Rows[0].Entry);
+    if (change == "taken") {
+        QFile newcomer(path);
+        QVERIFY(newcomer.open(QIODevice::WriteOnly));
+        newcomer.write("newcomer");
+    } else {
+        QVERIFY(QFile::remove(entry));
+    }
+
+    const TFileUndo::TReport restored = undoLatest(journal);
+    QCOMPARE(restored.Done, 0);
+    QCOMPARE(restored.Failures.size(), 1);
+    QCOMPARE(restored.Failures[0].Path, QFile::encodeName(path));
+    QCOMPARE(restored.Failures[0].Reason, reason);
+    if (change == "taken") {
+        QCOMPARE(readFile(path), QByteArray("newcomer"));
+        QCOMPARE(readFile(entry), QByteArray("data"));
+    }
 }
 
 void TestTrash::permanentDeleteNeverFollowsLinks()
