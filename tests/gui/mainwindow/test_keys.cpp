@@ -65,7 +65,7 @@ public:
     {
         Trashed << path;
         QFile::remove(QFile::decodeName(path));
-        return {path, true, QString()};
+        return {path, true, QString(), QByteArray()};
     }
     bool DeletePermanently(const QByteArray &path, QString *reason) override
     {
