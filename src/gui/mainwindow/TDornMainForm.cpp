@@ -14,6 +14,7 @@
 #include "version/ProgramInfo.h"
 
 #include <QActionGroup>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -97,6 +98,7 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client, const TSt
     m_folderTree->setObjectName(QStringLiteral("folderTree"));
     folderLayout->addWidget(m_folderTree);
     connect(m_folderTree, &TShellTreeView::FolderSelected, this, &TDornMainForm::goToFolder);
+    connect(m_folderTree, &TShellTreeView::ItemsTransferred, this, &TDornMainForm::onItemsTransferred);
 
     m_pages = new QStackedWidget(m_splitter);
     m_pages->setObjectName(QStringLiteral("pages"));
@@ -190,6 +192,9 @@ void TDornMainForm::createActions()
         {&actStopScan, "actStopScan", "Search", "ESCで検索中止", 19, &TDornMainForm::actStopScanExecute},
         {&actDelete, "actDelete", "FileList", "削除", 17, &TDornMainForm::actDeleteExecute},
         {&actRenameWizard, "actRenameWizard", "FileList", "名前の変更", 16, &TDornMainForm::actRenameWizardExecute},
+        {&actCut, "actCut", "FileList", "切り取り", 13, &TDornMainForm::actCutExecute},
+        {&actCopy, "actCopy", "FileList", "コピー", 12, &TDornMainForm::actCopyExecute},
+        {&actPaste, "actPaste", "FileList", "貼り付け", NoPicture, &TDornMainForm::actPasteExecute},
         {&actShowSplitFolder, "actShowSplitFolder", "View", "フォルダ名分割", NoPicture,
          &TDornMainForm::actShowSplitFolderExecute},
         {&actShowSplitFields, "actShowSplitFields", "View", "ファイル名分割", NoPicture,
@@ -217,6 +222,14 @@ void TDornMainForm::createActions()
     actExportSelectedToXLS->setVisible(false);
     actPrevHistory->setEnabled(false);
     actNextHistory->setEnabled(false);
+    actCut->setShortcut(QKeySequence::Cut);
+    actCopy->setShortcut(QKeySequence::Copy);
+    actPaste->setShortcut(QKeySequence::Paste);
+    actPaste->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    // Text boxes take these keys first (a line edit claims them while it has the focus).
+    addActions({actCut, actCopy, actPaste});
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TDornMainForm::onClipboardChanged);
+    onClipboardChanged();
     actShowSplitFolder->setCheckable(true);
     actShowSplitFields->setCheckable(true);
 
@@ -238,6 +251,9 @@ void TDornMainForm::createMenus()
     mainMenu->setObjectName(QStringLiteral("mainMenu"));
     QMenu *file = mainMenu->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(m_closeAction);
+    QMenu *edit = mainMenu->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addActions({actCut, actCopy, actPaste});
     QMenu *view = mainMenu->addMenu(QStringLiteral("表示(&V)"));
     view->addActions({actViewStyleIcon, actViewStyleList, actViewStyleReport, actViewStyleThumbnail});
     view->addSeparator();

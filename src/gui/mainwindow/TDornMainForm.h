@@ -94,6 +94,9 @@ public Q_SLOTS:
     void actStopScanExecute();
     void actDeleteExecute();
     void actRenameWizardExecute();
+    void actCutExecute();
+    void actCopyExecute();
+    void actPasteExecute();
     void actShowSplitFolderExecute();
     void actShowSplitFieldsExecute();
     void actAddNetworkConnectionExecute();
@@ -150,6 +153,12 @@ private:
     // Commands on the grid's items.
     void onRowDoubleClicked(const QByteArray &Path, bool IsFolder);
     void onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos);
+    // The selected items of the page shown, as exact paths.
+    QList<QByteArray> selectedItems() const;
+    // A paste or a drop made these: the page shown is read again, with the new items of
+    // the folder shown selected.
+    void onItemsTransferred(const QList<QByteArray> &Made);
+    void onClipboardChanged();
     void exportGrid(bool SelectedOnly);
 
     TdmFileList *dmFileList;
@@ -164,6 +173,7 @@ private:
     QAction *actPrevHistory, *actNextHistory, *actUpFolder, *actShowFolderPanel, *actChangeView,
         *actRefresh;
     QAction *actSearch, *actStopScan, *actDelete, *actRenameWizard;
+    QAction *actCut, *actCopy, *actPaste;
     QAction *actShowSplitFolder, *actShowSplitFields;
     QAction *actAddNetworkConnection, *actCancelNetworkConnection, *actAbout;
     QAction *m_closeAction;

@@ -177,6 +177,7 @@ QWidget *TDornMainForm::createListPage()
     m_shellList = new TShellListView(m_listPage);
     m_shellList->setObjectName(QStringLiteral("shellList"));
     connect(m_shellList, &TShellListView::FolderActivated, this, &TDornMainForm::goToFolder);
+    connect(m_shellList, &TShellListView::ItemsTransferred, this, &TDornMainForm::onItemsTransferred);
     layout->addWidget(m_shellList, 1);
     return m_listPage;
 }
@@ -232,6 +233,7 @@ QWidget *TDornMainForm::createGridPage()
     connect(m_grid, &TFileGrid::GroupingChanged, this, &TDornMainForm::onGroupingChanged);
     connect(m_grid, &TFileGrid::RowDoubleClicked, this, &TDornMainForm::onRowDoubleClicked);
     connect(m_grid, &TFileGrid::ContextMenuRequested, this, &TDornMainForm::onContextMenuRequested);
+    connect(m_grid, &TFileGrid::ItemsTransferred, this, &TDornMainForm::onItemsTransferred);
     connect(m_grid, &TFileGrid::DeleteRequested, this, &TDornMainForm::actDeleteExecute);
     layout->addWidget(m_grid, 1);
     return m_gridPage;
