@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -23,7 +25,7 @@
 
 namespace {
 
-constexpr int ProgressDelay = 500;   // ms before the progress shows
+constexpr int ProgressDelay = 500;    // ms before the progress shows
 constexpr int ProgressInterval = 100; // ms between its updates
 constexpr int ProgressSteps = 1000;
 
@@ -52,8 +54,12 @@ QString doing(TTransferKind kind, const QString &name)
 QList<QByteArray> TransferItems(TTransferKind Kind, const QList<QByteArray> &Paths, const QByteArray &Folder,
                                 QWidget *Owner)
 {
-    if (Paths.isEmpty() || Folder.isEmpty())
+    // The window stays live while the work runs: a paste or a drop meanwhile is not taken.
+    static bool running = false;
+    if (Paths.isEmpty() || Folder.isEmpty() || running)
         return {};
+    running = true;
+    const auto done = qScopeGuard([] { running = false; });
     TFileTransfer transfer(Kind, Paths, Folder);
     QMutex mutex;
     TFileTransfer::TProgress latest;
@@ -62,14 +68,6 @@ QList<QByteArray> TransferItems(TTransferKind Kind, const QList<QByteArray> &Pat
         latest = progress;
     });
     const QPointer<QWidget> owner(Owner);
-    // The question is the window's, asked while the worker waits for the answer.
-    transfer.SetAsk([&](const QByteArray &target, bool overwriteAllowed, bool &forAll) {
-        TConflictAnswer answer = TConflictAnswer::Cancel;
-        QMetaObject::invokeMethod(
-            qApp, [&] { answer = TConflictDialog::Ask(target, overwriteAllowed, forAll, owner); },
-            Qt::BlockingQueuedConnection);
-        return answer;
-    });
 
     QProgressDialog progress(Owner);
     progress.setObjectName(QStringLiteral("transferProgress"));
@@ -79,10 +77,29 @@ QList<QByteArray> TransferItems(TTransferKind Kind, const QList<QByteArray> &Pat
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setRange(0, ProgressSteps);
-    progress.setMinimumDuration(ProgressDelay);
+    // Shown here, not by the dialog's own clock, so that it never comes up over a question.
+    progress.setMinimumDuration(std::numeric_limits<int>::max());
     progress.setMinimumWidth(420);
     QObject::connect(&progress, &QProgressDialog::canceled, [&transfer] { transfer.Cancel(); });
 
+    bool asking = false;
+    // The question is the window's, asked while the worker waits for the answer.
+    transfer.SetAsk([&](const QByteArray &target, bool overwriteAllowed, bool &forAll) {
+        TConflictAnswer answer = TConflictAnswer::Cancel;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                asking = true;
+                answer = TConflictDialog::Ask(target, overwriteAllowed, forAll,
+                                              progress.isVisible() ? &progress : owner.data());
+                asking = false;
+            },
+            Qt::BlockingQueuedConnection);
+        return answer;
+    });
+
+    QElapsedTimer clock;
+    clock.start();
     QTimer ticker;
     ticker.setInterval(ProgressInterval);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -98,10 +115,10 @@ QList<QByteArray> TransferItems(TTransferKind Kind, const QList<QByteArray> &Pat
         if (now.Total > 0) {
             text += QStringLiteral("\n%1 / %2").arg(locale.formattedDataSize(now.Done), locale.formattedDataSize(now.Total));
             progress.setValue(int(ProgressSteps * std::min(now.Done, now.Total) / now.Total));
-        } else {
-            progress.setValue(0);
         }
         progress.setLabelText(text);
+        if (!asking && !progress.isVisible() && clock.elapsed() >= ProgressDelay)
+            progress.show();
     });
 
     QEventLoop loop;

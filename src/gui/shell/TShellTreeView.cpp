@@ -325,6 +325,8 @@ void TShellTreeView::ShowMenu(const QPoint &pos)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         editItem(item);
     }
+    if (!menu.Pasted().isEmpty())
+        Q_EMIT ItemsTransferred(menu.Pasted());
 }
 
 void TShellTreeView::RenameEdited(QTreeWidgetItem *item)

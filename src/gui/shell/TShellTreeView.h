@@ -31,7 +31,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The user selected a folder.
     void FolderSelected(const QString &Path);
-    // Items dropped onto a folder made these.
+    // A paste or a drop onto a folder made these.
     void ItemsTransferred(const QList<QByteArray> &Made);
 
 protected:
