@@ -6,11 +6,13 @@
 #include "grid/TGridColumns.h"
 #include "grid/TGridModel.h"
 #include "grid/TGridView.h"
+#include "dialogs/TFailureListDialog.h"
 #include "index/TdmClient.h"
 #include "mainwindow/TDornMainForm.h"
 #include "menu/TItemMimeData.h"
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
+#include "transfer/TTransferPlan.h"
 #include "NativeNames.h"
 #include "TestWaits.h"
 
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void keysLeftToTextAndDialogs();
     void paste_data();
     void paste();
+    void failuresAreListed();
     void pasteConflict_data();
     void pasteConflict();
     void drops_data();
@@ -309,6 +312,31 @@ void TestPaste::paste()
         else
             QTRY_VERIFY_WITH_TIMEOUT(shellList()->SelectedPaths() == QStringList{pasted}, kSlowMachineWait);
     }
+}
+
+// A folder pasted into itself is refused with its reason, listed as every command lists
+// its failures; the item beside it still arrives.
+void TestPaste::failuresAreListed()
+{
+    QGuiApplication::clipboard()->setMimeData(
+        TItemMimeData::Create({QFile::encodeName(inside("sub")), QFile::encodeName(outside("in.txt"))}));
+    QString listed;
+    QTimer poller;
+    connect(&poller, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<TFailureListDialog *>(QApplication::activeModalWidget())) {
+            listed = dialog->ListText();
+            dialog->accept();
+        }
+    });
+    poller.start(10);
+    QAbstractItemView *view = pageView();
+    view->selectionModel()->clearSelection();
+    TAnswerer answerer(QStringLiteral("paste"));
+    Q_EMIT view->customContextMenuRequested(view->visualRect(listIndex("sub")).center());
+    QCOMPARE(listed, QStringLiteral("ファイル\t理由\n%1\t%2\n").arg(inside("sub"), TTransferPlan::IntoItselfReason()));
+    QCOMPARE(readNativeFile(QFile::encodeName(inside("sub/in.txt"))), QByteArray("in"));
+    QCOMPARE(QDir(inside("sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"in.txt"});
 }
 
 void TestPaste::pasteConflict_data()
