@@ -153,7 +153,8 @@ private:
     // Commands on the grid's items.
     void onRowDoubleClicked(const QByteArray &Path, bool IsFolder);
     void onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos);
-    // The selected items of the page shown, as exact paths.
+    // The selected items of the page shown (or the tree's folder while it has the focus), as
+    // exact paths.
     QList<QByteArray> selectedItems() const;
     // A paste or a drop made these: the page shown is read again, with the new items of
     // the folder shown selected.

@@ -19,6 +19,7 @@
 #include "rename/TDorRenameForm.h"
 #include "shell/TAddressBox.h"
 #include "shell/TShellListView.h"
+#include "shell/TShellTreeView.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -70,6 +71,10 @@ void TDornMainForm::onContextMenuRequested(const QList<QByteArray> &Paths, const
 
 QList<QByteArray> TDornMainForm::selectedItems() const
 {
+    if (m_folderTree->hasFocus()) {
+        const QString folder = m_folderTree->SelectedPath();
+        return folder.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{QFile::encodeName(folder)};
+    }
     if (IsGridActive())
         return m_grid->GetSelectedPaths();
     QList<QByteArray> paths;

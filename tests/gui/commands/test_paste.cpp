@@ -194,6 +194,7 @@ void TestPaste::clipboardKeys_data()
     QTest::newRow("Ctrl+X on the list") << "list" << int(Qt::Key_X);
     QTest::newRow("Ctrl+C on the grid") << "grid" << int(Qt::Key_C);
     QTest::newRow("Ctrl+X on the grid") << "grid" << int(Qt::Key_X);
+    QTest::newRow("Ctrl+C on the tree") << "tree" << int(Qt::Key_C);
 }
 
 // The selected items go on the clipboard as the context menu puts them there, copied or cut.
@@ -203,12 +204,24 @@ void TestPaste::clipboardKeys()
     QFETCH(int, key);
     showPage(page);
     selectListItem("a.txt");
-    QTest::keyClick(pageView(), Qt::Key(key), Qt::ControlModifier);
-    QCOMPARE(clipboardPaths(), QList<QByteArray>{QFile::encodeName(inside("a.txt"))});
+    QWidget *focus = pageView();
+    QString chosen = inside("a.txt");
+    if (page == QLatin1String("tree")) {
+        // The tree's folder, while the tree has the focus.
+        auto *tree = m_window->findChild<TShellTreeView *>(QStringLiteral("folderTree"));
+        action("actShowFolderPanel")->trigger();
+        tree->BrowseTo(inside("sub"));
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        focus = tree;
+        chosen = inside("sub");
+    }
+    QTest::keyClick(focus, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(clipboardPaths(), QList<QByteArray>{QFile::encodeName(chosen)});
     QCOMPARE(TItemMimeData::IsCut(QGuiApplication::clipboard()->mimeData()), key == Qt::Key_X);
-    QCOMPARE(QGuiApplication::clipboard()->text(), inside("a.txt"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), chosen);
     // Nothing moves before a paste.
-    QVERIFY(QFile::exists(inside("a.txt")));
+    QVERIFY(QFile::exists(chosen));
 }
 
 void TestPaste::keysLeftToTextAndDialogs_data()
