@@ -79,13 +79,15 @@ int main(int argc, char *argv[])
                                                QStringLiteral("フォルダのみを一覧にします。"));
     const QCommandLineOption filesOnlyOption(QStringLiteral("files-only"),
                                              QStringLiteral("ファイルのみを一覧にします。"));
+    const QCommandLineOption hiddenOption(QStringLiteral("hidden"),
+                                          QStringLiteral("隠しファイルと隠しフォルダ (名前が「.」で始まるもの) も一覧にします。"));
     const QCommandLineOption statsOption(QStringLiteral("stats"),
                                          QStringLiteral("一覧の後、集計を標準エラー出力に書きます。"));
     const QCommandLineOption xlsOption(QStringLiteral("xls"),
                                        QStringLiteral("一覧を出力する代わりに、Excel 形式 (.xls) のファイルに書き出します。"),
                                        QStringLiteral("ファイル"));
     parser.addOptions({helpOption, versionOption, depthOption, keywordOption, foldersOnlyOption, filesOnlyOption,
-                       statsOption, xlsOption});
+                       hiddenOption, statsOption, xlsOption});
     parser.addPositionalArgument(QStringLiteral("フォルダ"), QStringLiteral("一覧にするフォルダ。"));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -118,6 +120,7 @@ int main(int argc, char *argv[])
     context->SetKeyword(parser.value(keywordOption));
     context->SetIncludeFiles(!parser.isSet(foldersOnlyOption));
     context->SetIncludeFolders(!parser.isSet(filesOnlyOption));
+    context->SetIncludeHidden(parser.isSet(hiddenOption));
 
     // The text goes out while the walk runs: each step's rows after the step.
     const TFileTable &table = fileList.cdsFiles();

@@ -10,11 +10,14 @@ public:
     bool IncludeFiles() const { return FIncludeFiles; }
     bool IncludeFolders() const { return FIncludeFolders; }
     const QString &Keyword() const { return FKeyword; }
+    // Whether hidden items (a name beginning with ".") are listed and entered.
+    bool IncludeHidden() const { return FIncludeHidden; }
     int Depth() const { return FDepth; }
 
     void SetRootFolder(const QString &Value) { FRootFolder = Value; }
     void SetIncludeFiles(bool Value) { FIncludeFiles = Value; }
     void SetIncludeFolders(bool Value) { FIncludeFolders = Value; }
+    void SetIncludeHidden(bool Value) { FIncludeHidden = Value; }
     // Stored lower-cased: the walk compares it with lower-cased names.
     void SetKeyword(const QString &Value) { FKeyword = Value.toLower(); }
     void SetDepth(int Value) { FDepth = Value; }
@@ -23,6 +26,7 @@ private:
     QString FRootFolder;
     bool FIncludeFiles = true;
     bool FIncludeFolders = true;
+    bool FIncludeHidden = false;
     QString FKeyword;
     int FDepth = 0;
 };

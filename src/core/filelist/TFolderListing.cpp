@@ -88,8 +88,8 @@ bool TFolderListing::next(TFolderEntry &entry)
         const auto *e = reinterpret_cast<const KernelDirent *>(m_buffer.get() + m_at);
         m_at += e->Length;
         const char *name = e->Name; // terminated; a view of the array would stop at its size
-        if (name[0] == '.') // ".", ".." and hidden entries
-            continue;
+        if (name[0] == '.' && (!m_includeHidden || name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue; // ".", "..", and hidden entries unless asked for
         entry = TFolderEntry{};
         entry.Name = QByteArrayView(name, qsizetype(std::strlen(name)));
         switch (e->Type) {

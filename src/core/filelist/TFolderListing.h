@@ -20,10 +20,10 @@ struct TFolderEntry
     bool HasCreateTime = false;
 };
 
-// Lists one folder with a single read of its entries. Hidden entries (a name beginning
-// with "."), sockets, FIFOs and device nodes are passed over. Kinds come from the entry
-// itself where the file system gives them, so a folder costs no extra call; links and
-// entries of unknown kind are resolved on request.
+// Lists one folder with a single read of its entries. Sockets, FIFOs and device nodes are
+// passed over, and so are hidden entries (a name beginning with ".") unless asked for.
+// Kinds come from the entry itself where the file system gives them, so a folder costs no
+// extra call; links and entries of unknown kind are resolved on request.
 //
 // The entries are read straight from the kernel into a buffer that the listing keeps, so
 // one listing can read folder after folder without allocating.
@@ -43,6 +43,8 @@ public:
     bool open(const QByteArray &folder);
     void close();
     bool isOpen() const { return m_fd >= 0; }
+    // Whether hidden entries are listed too; off unless set.
+    void setIncludeHidden(bool include) { m_includeHidden = include; }
 
     // The next entry; its name is valid until the next call.
     bool next(TFolderEntry &entry);
@@ -53,6 +55,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_includeHidden = false;
     int m_parentFd = -1;
     QByteArray m_parent; // the path of m_parentFd
     std::unique_ptr<char[]> m_buffer;

@@ -51,6 +51,7 @@ void ReadFolderContent(TFolderListing &listing, const QByteArray &folder, const 
     };
 
     // One read of the folder: file rows as they come, folders after them in the same order.
+    listing.setIncludeHidden(filter.IncludeHidden);
     listing.open(folder);
     TFolderEntry entry;
     while (listing.next(entry)) {

@@ -19,6 +19,7 @@ struct TWalkFilter
     QByteArray Keyword; // lower-cased UTF-8; empty keeps every name
     bool IncludeFiles = true;
     bool IncludeFolders = true;
+    bool IncludeHidden = false; // names beginning with "."
     bool operator==(const TWalkFilter &) const = default;
 };
 

@@ -216,7 +216,8 @@ QByteArray TdmFileList::NextQueuedFolder()
 
 TWalkFilter TdmFileList::WalkFilter() const
 {
-    return {FContext->Keyword().toUtf8(), FContext->IncludeFiles(), FContext->IncludeFolders()};
+    return {FContext->Keyword().toUtf8(), FContext->IncludeFiles(), FContext->IncludeFolders(),
+            FContext->IncludeHidden()};
 }
 
 int TdmFileList::RootLevel() const

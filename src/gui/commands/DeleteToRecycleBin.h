@@ -22,3 +22,7 @@ struct TDeleteReport
 // user asks for that in answer to exactly that list. Items that no longer exist are never
 // offered: they are reported as not found, unless a folder of the selection took them.
 TDeleteReport DeleteToRecycleBin(const QList<QByteArray> &Paths, bool ShowProgress, QWidget *Owner);
+
+// Deletes the items for good after the user confirms in a question of its own (its default
+// answer keeps them). What could not be deleted is listed with its reasons.
+TDeleteReport DeleteForGood(const QList<QByteArray> &Paths, QWidget *Owner);

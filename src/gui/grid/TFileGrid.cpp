@@ -77,6 +77,9 @@ TFileGrid::TFileGrid(TdmFileList *fileList, QWidget *parent)
     connect(m_header, &TGridHeader::sortClicked, this, &TFileGrid::sortClicked);
     connect(m_header, &TGridHeader::ungroupDropped, this, &TFileGrid::ungroupDropped);
     connect(m_header, &TGridHeader::columnVisibilityChosen, this, &TFileGrid::SetColumnVisible);
+    connect(m_header, &TGridHeader::groupChosen, this,
+            [this](int column) { groupDropped(column, int(Grouping().size())); });
+    connect(m_header, &TGridHeader::ungroupAllChosen, this, &TFileGrid::ungroupAll);
     connect(m_groupBox, &TGroupByBox::groupDropped, this, &TFileGrid::groupDropped);
     connect(m_groupBox, &TGroupByBox::directionClicked, this, &TFileGrid::groupDirectionClicked);
 
@@ -296,6 +299,7 @@ void TFileGrid::SetGrouping(const QList<SortKey> &grouping)
     for (const SortKey &key : before + grouping)
         applyVisibility(key.Column);
     SetSorting(Sorting());
+    m_header->setGrouped(IsGrouped());
     Q_EMIT GroupingChanged(IsGrouped());
 }
 
@@ -353,6 +357,14 @@ void TFileGrid::ungroupDropped(int column, int visualIndex)
     m_header->moveSection(from, from < visualIndex ? visualIndex - 1 : visualIndex);
 }
 
+void TFileGrid::ungroupAll()
+{
+    // The columns come back where they stood before.
+    for (const SortKey &key : Grouping())
+        m_wanted[size_t(key.Column)] = true;
+    SetGrouping({});
+}
+
 void TFileGrid::groupDirectionClicked(int column)
 {
     QList<SortKey> grouping = Grouping();
@@ -382,6 +394,16 @@ void TFileGrid::FocusFirstRow()
     const QModelIndex first = m_model->index(0, 0);
     if (first.isValid())
         m_view->setCurrentIndex(first);
+}
+
+void TFileGrid::OpenCurrent()
+{
+    m_view->openCurrent();
+}
+
+void TFileGrid::SelectAll()
+{
+    m_view->selectAll();
 }
 
 QList<QByteArray> TFileGrid::GetSelectedPaths() const

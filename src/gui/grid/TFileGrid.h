@@ -49,6 +49,9 @@ public:
     void ShowScanStatus(const QString &scanFolder, QLabel *statusText, QLabel *scanStatusLabel);
     // Gives the grid the focus on its first row.
     void FocusFirstRow();
+    // Does to the current row what a double-click does.
+    void OpenCurrent();
+    void SelectAll();
     bool IsGrouped() const;
 
     // The exact paths of the selected rows in grid order; group rows carry none.
@@ -84,7 +87,7 @@ Q_SIGNALS:
     void FileNameEdgeDoubleClicked();
     // A right-click (or the menu key) on selected rows.
     void ContextMenuRequested(const QList<QByteArray> &paths, const QPoint &globalPos);
-    // The Delete key, with any modifiers.
+    // The Delete key, with any modifiers but Shift alone.
     void DeleteRequested();
     // Files were dropped onto the grid from another program (already shown to the user).
     void FilesDropped(const QList<QByteArray> &paths);
@@ -97,6 +100,7 @@ private:
     void groupDropped(int column, int level);
     void ungroupDropped(int column, int visualIndex);
     void groupDirectionClicked(int column);
+    void ungroupAll();
     void showDroppedFiles(const QList<QByteArray> &paths);
     int contentWidth(int column, const std::vector<int> &rows);
     int headerWidth(int column) const;

@@ -154,6 +154,16 @@ void TGridHeader::startColumnDrag(int column)
 void TGridHeader::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
+    const int clicked = logicalIndexAt(event->pos());
+    QAction *group = menu.addAction(QStringLiteral("この列でグループ化"));
+    group->setObjectName(QStringLiteral("groupByColumn"));
+    group->setEnabled(clicked >= 0);
+    connect(group, &QAction::triggered, this, [this, clicked] { Q_EMIT groupChosen(clicked); });
+    QAction *ungroup = menu.addAction(QStringLiteral("グループ化を解除"));
+    ungroup->setObjectName(QStringLiteral("ungroupAll"));
+    ungroup->setEnabled(m_grouped);
+    connect(ungroup, &QAction::triggered, this, &TGridHeader::ungroupAllChosen);
+    menu.addSeparator();
     for (int column = 0; column < TGridColumns::Count; ++column) {
         if (!TGridColumns::info(column).Offered)
             continue;

@@ -16,6 +16,9 @@ public:
 
     explicit TGridHeader(QWidget *parent = nullptr);
 
+    // Whether any column is grouped: the menu offers to undo it.
+    void setGrouped(bool grouped) { m_grouped = grouped; }
+
     void setSortKeys(const QList<TGridColumns::SortKey> &keys);
 
 Q_SIGNALS:
@@ -25,6 +28,9 @@ Q_SIGNALS:
     void ungroupDropped(int column, int visualIndex);
     // The user showed or hid a column through the menu.
     void columnVisibilityChosen(int column, bool visible);
+    // The menu's grouping commands: group by the column, or by none.
+    void groupChosen(int column);
+    void ungroupAllChosen();
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
@@ -45,4 +51,5 @@ private:
     QPoint m_pressPos;
     int m_pressed = -1;
     bool m_clickSwallowed = false;
+    bool m_grouped = false;
 };

@@ -141,7 +141,7 @@ void TGridView::startDrag(Qt::DropActions)
 
 void TGridView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete) { // with any modifiers
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier) {
         event->accept();
         Q_EMIT deleteKeyPressed();
         return;
@@ -160,6 +160,19 @@ void TGridView::mousePressEvent(QMouseEvent *event)
         return;
     }
     QTreeView::mousePressEvent(event);
+}
+
+void TGridView::openCurrent()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    if (m_model->isGroup(current)) {
+        setExpanded(current, !isExpanded(current));
+        return;
+    }
+    Q_EMIT rowDoubleClicked(current.data(TGridModel::ExactPathRole).toByteArray(),
+                            current.data(TGridModel::IsFolderRole).toBool());
 }
 
 void TGridView::mouseDoubleClickEvent(QMouseEvent *event)

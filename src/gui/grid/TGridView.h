@@ -23,10 +23,14 @@ public:
     std::vector<bool> selectedPositions() const;
     // What a drag of the selection carries: the items as URIs and as text; null for none.
     QMimeData *dragData() const;
+    // Does to the current row what a double-click does: opens a group row or closes it,
+    // or reports a data row.
+    void openCurrent();
 
 Q_SIGNALS:
     void rowDoubleClicked(const QByteArray &path, bool isFolder);
     void contextMenuRequested(const QPoint &globalPos);
+    // The Delete key with any modifiers but Shift alone, which deletes for good elsewhere.
     void deleteKeyPressed();
     void filesDropped(const QList<QByteArray> &paths);
     // Items dropped onto a folder row, to go into it (sent after the drop has returned).

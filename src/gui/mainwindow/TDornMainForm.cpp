@@ -6,6 +6,8 @@
 #include "TElidedLabel.h"
 #include "ToolBarImages.h"
 #include "filelist/TdmFileList.h"
+#include "grid/TFileGrid.h"
+#include "grid/TGridView.h"
 #include "shell/TAddressBox.h"
 #include "shell/TShellFolderToolbar.h"
 #include "shell/TShellHistory.h"
@@ -13,11 +15,13 @@
 #include "shell/TShellTreeView.h"
 #include "version/ProgramInfo.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -96,6 +100,7 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client, const TSt
     folderLayout->setContentsMargins(0, 0, 0, 0);
     m_folderTree = new TShellTreeView(m_folderPanel);
     m_folderTree->setObjectName(QStringLiteral("folderTree"));
+    m_folderTree->setAccessibleName(QStringLiteral("フォルダ"));
     folderLayout->addWidget(m_folderTree);
     connect(m_folderTree, &TShellTreeView::FolderSelected, this, &TDornMainForm::goToFolder);
     connect(m_folderTree, &TShellTreeView::ItemsTransferred, this, &TDornMainForm::onItemsTransferred);
@@ -120,14 +125,59 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client, const TSt
     m_statusText->setObjectName(QStringLiteral("statusText"));
     statusBar()->addWidget(m_statusText, 1);
 
+    createKeys();
+    FormCreate(Start);
+}
+
+void TDornMainForm::createKeys()
+{
     // Esc presses the stop button while it shows.
     auto *cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(cancelKey, &QShortcut::activated, this, [this] {
         if (m_stopButton->isVisible() && actStopScan->isEnabled())
             m_stopButton->click();
     });
+    // F10 opens the menu bar, as Alt does.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 
-    FormCreate(Start);
+    // Keys that no text box needs act wherever the focus is in the window; a text box
+    // keeps Backspace for itself (it claims the keys it edits with before any shortcut).
+    actRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    actFocusAddress->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)});
+    actFocusKeyword->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3)});
+    actPrevHistory->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    actNextHistory->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    actUpFolder->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::Key_Backspace)});
+    actShowHiddenFiles->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_closeAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)});
+
+    // Keys on the items act only in the lists themselves: not in a text box, nor in an
+    // editor opened on a name, nor on the tree or a tool bar.
+    actOpen->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
+    actSelectAll->setShortcut(QKeySequence::SelectAll);
+    actRenameWizard->setShortcut(QKeySequence(Qt::Key_F2));
+    actDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    actDeletePermanently->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QList<QAbstractItemView *> lists = m_shellList->Views();
+    lists << m_grid->View();
+    for (QAction *action : {actOpen, actSelectAll, actRenameWizard, actDelete, actDeletePermanently}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        for (QAbstractItemView *list : std::as_const(lists))
+            list->addAction(action);
+    }
+
+    // Tab goes from the address box to the keyword box, the tree and the page's list.
+    QWidget::setTabOrder(m_addressBox, m_keywordEdit);
+    QWidget::setTabOrder(m_keywordEdit, m_folderTree);
+    QWidget *previous = m_folderTree;
+    for (QAbstractItemView *list : std::as_const(lists)) {
+        QWidget::setTabOrder(previous, list);
+        previous = list;
+    }
 }
 
 TDornMainForm::~TDornMainForm()
@@ -204,6 +254,16 @@ void TDornMainForm::createActions()
         {&actCancelNetworkConnection, "actCancelNetworkConnection", "Tool", "ネットワーク ドライブの切断(&X)",
          NoPicture, &TDornMainForm::actCancelNetworkConnectionExecute},
         {&actAbout, "actAbout", "Help", "ヘルプおよび製品情報(&A)", NoPicture, &TDornMainForm::actAboutExecute},
+        {&actOpen, "actOpen", "FileList", "開く(&O)", NoPicture, &TDornMainForm::actOpenExecute},
+        {&actSelectAll, "actSelectAll", "FileList", "すべて選択(&A)", NoPicture, &TDornMainForm::actSelectAllExecute},
+        {&actDeletePermanently, "actDeletePermanently", "FileList", "完全に削除", NoPicture,
+         &TDornMainForm::actDeletePermanentlyExecute},
+        {&actFocusAddress, "actFocusAddress", "Common", "アドレスを入力(&D)", NoPicture,
+         &TDornMainForm::actFocusAddressExecute},
+        {&actFocusKeyword, "actFocusKeyword", "Search", "キーワードを入力(&K)", NoPicture,
+         &TDornMainForm::actFocusKeywordExecute},
+        {&actShowHiddenFiles, "actShowHiddenFiles", "View", "隠しファイルを表示(&H)", NoPicture,
+         &TDornMainForm::actShowHiddenFilesExecute},
     };
     for (const TActionRow &row : rows) {
         QAction *action = newAction(row.name, QString::fromUtf8(row.caption), row.picture);
@@ -211,6 +271,9 @@ void TDornMainForm::createActions()
         connect(action, &QAction::triggered, this, row.execute);
         *row.action = action;
     }
+    // Named for the menu; their tool bar buttons show the picture alone.
+    actNextHistory->setText(QStringLiteral("進む"));
+    actUpFolder->setText(QStringLiteral("上へ"));
     actNextHistory->setToolTip(QStringLiteral("進む"));
     actUpFolder->setToolTip(QStringLiteral("上へ"));
     actViewStyle->setToolTip(QStringLiteral("表示スタイル"));
@@ -232,6 +295,7 @@ void TDornMainForm::createActions()
     onClipboardChanged();
     actShowSplitFolder->setCheckable(true);
     actShowSplitFields->setCheckable(true);
+    actShowHiddenFiles->setCheckable(true);
 
     m_viewStyleGroup = new QActionGroup(this);
     m_viewStyleGroup->setExclusive(true);
@@ -250,14 +314,26 @@ void TDornMainForm::createMenus()
     QMenuBar *mainMenu = menuBar();
     mainMenu->setObjectName(QStringLiteral("mainMenu"));
     QMenu *file = mainMenu->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(actOpen);
+    file->addSeparator();
+    file->addActions({actRenameWizard, actDelete, actDeletePermanently});
+    file->addSeparator();
     file->addAction(m_closeAction);
     QMenu *edit = mainMenu->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->addActions({actCut, actCopy, actPaste});
+    edit->addSeparator();
+    edit->addAction(actSelectAll);
     QMenu *view = mainMenu->addMenu(QStringLiteral("表示(&V)"));
     view->addActions({actViewStyleIcon, actViewStyleList, actViewStyleReport, actViewStyleThumbnail});
     view->addSeparator();
     view->addAction(actRefresh);
+    view->addSeparator();
+    view->addAction(actShowHiddenFiles);
+    QMenu *go = mainMenu->addMenu(QStringLiteral("移動(&G)"));
+    go->addActions({actPrevHistory, actNextHistory, actUpFolder});
+    go->addSeparator();
+    go->addActions({actFocusAddress, actFocusKeyword});
     QMenu *tools = mainMenu->addMenu(QStringLiteral("ツール(&T)"));
     tools->addActions({actAddNetworkConnection, actCancelNetworkConnection});
     QMenu *help = mainMenu->addMenu(QStringLiteral("ヘルプ(&H)"));

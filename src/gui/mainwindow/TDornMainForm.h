@@ -102,6 +102,12 @@ public Q_SLOTS:
     void actAddNetworkConnectionExecute();
     void actCancelNetworkConnectionExecute();
     void actAboutExecute();
+    void actOpenExecute();
+    void actSelectAllExecute();
+    void actDeletePermanentlyExecute();
+    void actFocusAddressExecute();
+    void actFocusKeywordExecute();
+    void actShowHiddenFilesExecute();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -111,6 +117,8 @@ private:
     // Building the window.
     void createActions();
     void createMenus();
+    // The keys of the commands, and the order Tab follows; once the window is built.
+    void createKeys();
     QWidget *createAddressStrip();
     QToolBar *createMainToolBar();
     QWidget *createListPage();
@@ -153,14 +161,13 @@ private:
     // Commands on the grid's items.
     void onRowDoubleClicked(const QByteArray &Path, bool IsFolder);
     void onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos);
-    // The selected items of the page shown (or the tree's folder while it has the focus), as
-    // exact paths.
-    QList<QByteArray> selectedItems() const;
     // A paste or a drop made these: the page shown is read again, with the new items of
     // the folder shown selected.
     void onItemsTransferred(const QList<QByteArray> &Made);
     void onClipboardChanged();
+    QList<QByteArray> clipboardItems();
     void exportGrid(bool SelectedOnly);
+    QList<QByteArray> selectedItems();
 
     TdmFileList *dmFileList;
     TdmClient *dmClient;
@@ -177,6 +184,8 @@ private:
     QAction *actCut, *actCopy, *actPaste;
     QAction *actShowSplitFolder, *actShowSplitFields;
     QAction *actAddNetworkConnection, *actCancelNetworkConnection, *actAbout;
+    QAction *actOpen, *actSelectAll, *actDeletePermanently, *actFocusAddress, *actFocusKeyword,
+        *actShowHiddenFiles;
     QAction *m_closeAction;
     QActionGroup *m_viewStyleGroup;
 

@@ -1,4 +1,4 @@
-// The main window's commands on the grid's rows: open, context menu, delete, rename,
+// The main window's commands on the items of the two pages: open, context menu, delete, rename,
 // export, the network locations and the About box.
 
 #include "TDornMainForm.h"
@@ -21,6 +21,7 @@
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -69,28 +70,58 @@ void TDornMainForm::onContextMenuRequested(const QList<QByteArray> &Paths, const
         actRenameWizard->trigger();
 }
 
-QList<QByteArray> TDornMainForm::selectedItems() const
+// The items selected on the page that shows, by their exact paths. The standard page
+// knows its items by text: one whose name is not text is refused, after telling the user,
+// rather than reaching its look-alike.
+QList<QByteArray> TDornMainForm::selectedItems()
+{
+    if (IsGridActive())
+        return m_grid->GetSelectedPaths();
+    QList<QByteArray> paths;
+    for (const QString &path : m_shellList->SelectedPaths()) {
+        if (path.contains(QChar::ReplacementCharacter)) {
+            ShowUnreadableItemMessage(this, path);
+            return {};
+        }
+        paths << QFile::encodeName(path);
+    }
+    return paths;
+}
+
+void TDornMainForm::actOpenExecute()
+{
+    if (IsGridActive())
+        m_grid->OpenCurrent();
+    else
+        m_shellList->OpenCurrent();
+}
+
+void TDornMainForm::actSelectAllExecute()
+{
+    if (IsGridActive())
+        m_grid->SelectAll();
+    else
+        m_shellList->CurrentView()->selectAll();
+}
+
+// What cut and copy take: the tree's folder while the tree has the focus, else the page's items.
+QList<QByteArray> TDornMainForm::clipboardItems()
 {
     if (m_folderTree->hasFocus()) {
         const QString folder = m_folderTree->SelectedPath();
         return folder.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{QFile::encodeName(folder)};
     }
-    if (IsGridActive())
-        return m_grid->GetSelectedPaths();
-    QList<QByteArray> paths;
-    for (const QString &path : m_shellList->SelectedPaths())
-        paths << QFile::encodeName(path);
-    return paths;
+    return selectedItems();
 }
 
 void TDornMainForm::actCutExecute()
 {
-    CopyItemsToClipboard(selectedItems(), true);
+    CopyItemsToClipboard(clipboardItems(), true);
 }
 
 void TDornMainForm::actCopyExecute()
 {
-    CopyItemsToClipboard(selectedItems(), false);
+    CopyItemsToClipboard(clipboardItems(), false);
 }
 
 void TDornMainForm::actPasteExecute()
@@ -129,13 +160,18 @@ void TDornMainForm::onClipboardChanged()
 
 void TDornMainForm::actDeleteExecute()
 {
-    DeleteToRecycleBin(m_grid->GetSelectedPaths(), true, this);
+    DeleteToRecycleBin(selectedItems(), true, this);
+}
+
+void TDornMainForm::actDeletePermanentlyExecute()
+{
+    DeleteForGood(selectedItems(), this);
 }
 
 void TDornMainForm::actRenameWizardExecute()
 {
     dmFileList->StopScan();
-    if (TDorRenameForm::Execute(m_grid->GetSelectedPaths(), this))
+    if (TDorRenameForm::Execute(selectedItems(), this))
         actRefreshExecute();
 }
 

@@ -7,6 +7,8 @@
 #include "filelist/TdmFileList.h"
 #include "grid/TFileGrid.h"
 #include "index/TdmClient.h"
+#include "shell/TShellListView.h"
+#include "shell/TShellTreeView.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -104,6 +106,7 @@ void TDornMainForm::StartGridScan()
     context->SetIncludeFiles(!m_gridFoldersRadio->isChecked());
     context->SetIncludeFolders(!m_gridFilesRadio->isChecked());
     context->SetKeyword(m_keywordEdit->text());
+    context->SetIncludeHidden(actShowHiddenFiles->isChecked());
     if (context->Depth() > 0)
         SwitchView(QStringLiteral("ext"), false);
     m_grid->HideSplitColumns();
@@ -132,6 +135,15 @@ void TDornMainForm::actSearchExecute()
     QString serverFolder;
     if (!dmClient->IsIndexedFolder(CurrentFolder(), serverFolder))
         actIncludeAllDepthExecute();
+}
+
+void TDornMainForm::actShowHiddenFilesExecute()
+{
+    const bool show = actShowHiddenFiles->isChecked();
+    m_shellList->SetShowHidden(show);
+    m_folderTree->SetShowHidden(show);
+    if (IsGridActive())
+        StartGridScan(); // at the depth it lists now
 }
 
 void TDornMainForm::actStopScanExecute()

@@ -122,6 +122,19 @@ void TDornMainForm::onAddressClicked()
     }
 }
 
+void TDornMainForm::actFocusAddressExecute()
+{
+    m_addressBox->setFocus(Qt::ShortcutFocusReason);
+    m_addressBox->lineEdit()->selectAll();
+    m_addressClickState = 0; // the path is selected already: the next click places the caret
+}
+
+void TDornMainForm::actFocusKeywordExecute()
+{
+    m_keywordEdit->setFocus(Qt::ShortcutFocusReason);
+    m_keywordEdit->selectAll();
+}
+
 void TDornMainForm::onAddressInvalid(const QString &EnteredText)
 {
     goToFolder(ShellPaths::SubFolderEntry(CurrentFolder(), EnteredText));

@@ -7,9 +7,11 @@
 #include "TElidedLabel.h"
 #include "ToolBarImages.h"
 #include "grid/TFileGrid.h"
+#include "grid/TGridView.h"
 #include "shell/TAddressBox.h"
 #include "shell/TShellListView.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,13 +70,18 @@ QToolBar *TDornMainForm::createMainToolBar()
 {
     m_mainToolBar = newToolBar("mainToolBar", 36, this);
     m_mainToolBar->addWidget(newMenuButton("backButton", m_backMenu, actPrevHistory));
-    m_mainToolBar->addWidget(newMenuButton("forwardButton", m_forwardMenu, actNextHistory));
+    QToolButton *forwardButton = newMenuButton("forwardButton", m_forwardMenu, actNextHistory);
+    forwardButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_mainToolBar->addWidget(forwardButton);
     m_mainToolBar->addAction(actUpFolder);
-    m_mainToolBar->widgetForAction(actUpFolder)->setObjectName(QStringLiteral("upButton"));
+    auto *upButton = qobject_cast<QToolButton *>(m_mainToolBar->widgetForAction(actUpFolder));
+    upButton->setObjectName(QStringLiteral("upButton"));
+    upButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_mainToolBar->addSeparator();
     m_mainToolBar->addAction(actShowFolderPanel);
     m_mainToolBar->widgetForAction(actShowFolderPanel)->setObjectName(QStringLiteral("folderPanelButton"));
     m_viewStyleButton = newMenuButton("viewStyleButton", m_viewStyleMenu, actViewStyle);
+    m_viewStyleButton->setAccessibleName(actViewStyle->toolTip()); // it shows no caption
     m_viewStyleButtonItem = m_mainToolBar->addWidget(m_viewStyleButton);
     m_mainToolBar->addSeparator();
     m_mainToolBar->addAction(actRefresh);
@@ -103,8 +110,11 @@ QWidget *TDornMainForm::createAddressStrip()
     m_addressPanel = new QWidget(addressStrip);
     m_addressPanel->setObjectName(QStringLiteral("addressPanel"));
     m_addressLabel = new QLabel(QStringLiteral(" アドレス "), m_addressPanel);
+    m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressBox = new TAddressBox(m_addressPanel);
     m_addressBox->setObjectName(QStringLiteral("addressBox"));
+    m_addressBox->setAccessibleName(QStringLiteral("アドレス"));
+    m_addressLabel->setBuddy(m_addressBox);
     m_addressPanel->installEventFilter(this);
     connect(m_addressBox, &TAddressBox::PathChanged, this, &TDornMainForm::onAddressChanged);
     connect(m_addressBox, &TAddressBox::Entered, this, &TDornMainForm::onAddressEntered);
@@ -120,7 +130,7 @@ QWidget *TDornMainForm::createAddressStrip()
     m_keywordEdit = new QLineEdit(keywordPanel);
     m_keywordEdit->setObjectName(QStringLiteral("keywordEdit"));
     m_keywordEdit->setFixedWidth(161);
-    m_keywordEdit->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    m_keywordEdit->setAccessibleName(QStringLiteral("キーワード"));
     m_keywordEdit->addAction(ToolBarImages::Picture(5), QLineEdit::LeadingPosition);
     QAction *clearButton = m_keywordEdit->addAction(
         QIcon::fromTheme(QStringLiteral("edit-clear"), ToolBarImages::Picture(17)), QLineEdit::TrailingPosition);
@@ -176,6 +186,8 @@ QWidget *TDornMainForm::createListPage()
 
     m_shellList = new TShellListView(m_listPage);
     m_shellList->setObjectName(QStringLiteral("shellList"));
+    for (QAbstractItemView *view : m_shellList->Views())
+        view->setAccessibleName(QStringLiteral("ファイル一覧"));
     connect(m_shellList, &TShellListView::FolderActivated, this, &TDornMainForm::goToFolder);
     connect(m_shellList, &TShellListView::ItemsTransferred, this, &TDornMainForm::onItemsTransferred);
     layout->addWidget(m_shellList, 1);
@@ -230,6 +242,7 @@ QWidget *TDornMainForm::createGridPage()
 
     m_grid = new TFileGrid(dmFileList, m_gridPage);
     m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->View()->setAccessibleName(QStringLiteral("拡張表示の一覧"));
     connect(m_grid, &TFileGrid::GroupingChanged, this, &TDornMainForm::onGroupingChanged);
     connect(m_grid, &TFileGrid::RowDoubleClicked, this, &TDornMainForm::onRowDoubleClicked);
     connect(m_grid, &TFileGrid::ContextMenuRequested, this, &TDornMainForm::onContextMenuRequested);

@@ -39,6 +39,12 @@ void setUpView(View *view)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+QDir::Filters entryFilter(bool showHidden)
+{
+    const QDir::Filters filter = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs;
+    return showHidden ? filter | QDir::Hidden : filter;
+}
+
 } // namespace
 
 TShellListView::TShellListView(QWidget *parent)
@@ -90,7 +96,7 @@ TShellListView::TShellListView(QWidget *parent)
 QFileSystemModel *TShellListView::NewModel()
 {
     auto *files = new QFileSystemModel(this);
-    files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs);
+    files->setFilter(entryFilter(m_showHidden));
     // Names can be edited in place; drops go through the list's own handling, not the model.
     files->setReadOnly(false);
     connect(files, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
@@ -157,6 +163,11 @@ QAbstractItemView *TShellListView::CurrentView() const
     return m_style == vsReport ? static_cast<QAbstractItemView *>(m_detailsView) : m_listView;
 }
 
+QList<QAbstractItemView *> TShellListView::Views() const
+{
+    return {m_detailsView, m_listView};
+}
+
 void TShellListView::SetRootIndex()
 {
     const QModelIndex root = m_proxy->mapFromSource(m_files->index(m_folder));
@@ -182,6 +193,19 @@ void TShellListView::Refresh()
     old->deleteLater();
     m_proxy->SetThumbnails(m_style == vsThumbnail, ThumbnailSize);
     BrowseTo(m_folder);
+}
+
+void TShellListView::SetShowHidden(bool Show)
+{
+    m_showHidden = Show;
+    m_files->setFilter(entryFilter(Show));
+}
+
+void TShellListView::OpenCurrent()
+{
+    const QModelIndex current = CurrentView()->currentIndex();
+    if (current.isValid())
+        ItemActivated(current);
 }
 
 QStringList TShellListView::SelectedPaths() const

@@ -28,8 +28,14 @@ public:
     QString Folder() const { return m_folder; }
     // Reads the folder again from the disk.
     void Refresh();
+    // Whether hidden items (a name beginning with ".") show; off at first.
+    void SetShowHidden(bool Show);
+    // Opens the current item as a double-click does.
+    void OpenCurrent();
 
     QAbstractItemView *CurrentView() const;
+    // Both views, whichever shows.
+    QList<QAbstractItemView *> Views() const;
     QFileSystemModel *Model() const { return m_files; }
     QStringList SelectedPaths() const;
     // Selects the items of Paths in the folder shown, the first one current and in view, as
@@ -65,6 +71,7 @@ private:
     QTreeView *m_detailsView;
     QLabel *m_missing; // in place of the items of a folder that is not there
     TViewStyle m_style = vsReport;
+    bool m_showHidden = false;
     QString m_folder;
     QStringList m_selectionToApply;
 };

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QTreeWidgetItemIterator>
 #include <QMessageBox>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -208,19 +209,43 @@ void TShellTreeView::Populate(QTreeWidgetItem *item)
     item->setData(0, PopulatedRole, true);
     const QDir dir(item->data(0, PathRole).toString());
     const QIcon icon = QIcon::fromTheme(QStringLiteral("folder"));
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QStringList names = SubFolderNames(dir);
     for (const QString &name : names)
         AddFolderItem(item, dir.filePath(name), name, icon);
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     m_folderWatcher->addPath(dir.path());
 }
 
+QStringList TShellTreeView::SubFolderNames(const QDir &dir) const
+{
+    const QDir::Filters filter = QDir::Dirs | QDir::NoDotAndDotDot;
+    return dir.entryList(m_showHidden ? filter | QDir::Hidden : filter,
+                         QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+}
+
+void TShellTreeView::SetShowHidden(bool Show)
+{
+    if (Show == m_showHidden)
+        return;
+    m_showHidden = Show;
+    QStringList read;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if ((*it)->data(0, PopulatedRole).toBool())
+            read << (*it)->data(0, PathRole).toString();
+    }
+    read.removeDuplicates();
+    for (const QString &path : std::as_const(read))
+        FolderContentChanged(path);
+}
+
 void TShellTreeView::FolderContentChanged(const QString &path)
 {
     const QDir dir(path);
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QStringList names = SubFolderNames(dir);
+    // The path down to the selected folder stays, hidden or not: the user went there.
+    QSet<const QTreeWidgetItem *> selectedPath;
+    for (const QTreeWidgetItem *up = currentItem(); up; up = up->parent())
+        selectedPath.insert(up);
     QList<QTreeWidgetItem *> nodes;
     for (QTreeWidgetItemIterator it(this); *it; ++it) {
         if ((*it)->data(0, PathRole).toString() == path && (*it)->data(0, PopulatedRole).toBool())
@@ -231,8 +256,7 @@ void TShellTreeView::FolderContentChanged(const QString &path)
     for (QTreeWidgetItem *node : nodes) {
         for (int i = node->childCount() - 1; i >= 0; --i) {
             const QString name = node->child(i)->text(0);
-            // A hidden folder keeps its node while it exists: the user went there.
-            if (names.contains(name) || QFileInfo(dir.filePath(name)).isDir())
+            if (names.contains(name) || (selectedPath.contains(node->child(i)) && QFileInfo(dir.filePath(name)).isDir()))
                 continue;
             QTreeWidgetItem *gone = node->takeChild(i);
             for (QTreeWidgetItem *up = m_renaming; up; up = up->parent()) {
@@ -241,15 +265,21 @@ void TShellTreeView::FolderContentChanged(const QString &path)
             }
             delete gone;
         }
+        // A node added out of order (a folder the user went to before it was listed) stays
+        // where it is, and only once.
+        QSet<QString> present;
+        for (int i = 0; i < node->childCount(); ++i)
+            present.insert(node->child(i)->text(0));
         int at = 0;
         for (const QString &name : names) {
+            if (present.contains(name)) {
+                if (at < node->childCount() && node->child(at)->text(0) == name)
+                    ++at;
+                continue;
+            }
             while (at < node->childCount()
                    && QString::localeAwareCompare(node->child(at)->text(0).toLower(), name.toLower()) < 0)
                 ++at;
-            if (at < node->childCount() && node->child(at)->text(0) == name) {
-                ++at;
-                continue;
-            }
             node->insertChild(at++, NewFolderItem(dir.filePath(name), name,
                                                   QIcon::fromTheme(QStringLiteral("folder"))));
         }

@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+class QDir;
 class QFileSystemWatcher;
 
 // The folder tree. Its top nodes are the places a user starts from (home, desktop, the
@@ -23,6 +24,9 @@ public:
     // and selects it. Nothing is selected when Path lies outside the tree.
     void BrowseTo(const QString &Path);
     QString SelectedPath() const;
+    // Whether hidden folders (a name beginning with ".") show; off at first. The folder
+    // selected, and the path down to it, show either way.
+    void SetShowHidden(bool Show);
 
 public Q_SLOTS:
     // Reads the mounted volumes again.
@@ -52,8 +56,10 @@ private:
     QList<QByteArray> DroppableAt(const QDropEvent *event, QByteArray &folder) const;
     // Brings the read nodes of Path in line with the folders there now.
     void FolderContentChanged(const QString &path);
+    QStringList SubFolderNames(const QDir &dir) const;
 
     bool m_rootedAtFolder = false;
+    bool m_showHidden = false;
     bool m_browsing = false;
     QTreeWidgetItem *m_renaming = nullptr;
     QFileSystemWatcher *m_mountWatcher;

@@ -109,6 +109,10 @@ void TestDornList::options_data()
     QTest::newRow("files only") << QStringList({"--files-only"}) << QStringList({"a.txt", "b.txt"});
     QTest::newRow("folders only") << QStringList({"--folders-only"}) << QStringList({"sub"});
     QTest::newRow("keyword") << QStringList({"--keyword", "B"}) << QStringList({"b.txt", "sub"});
+    QTest::newRow("hidden") << QStringList({"--hidden"})
+                            << QStringList({".cache", ".h.txt", ".inner.txt", "a.txt", "b.txt", "sub"});
+    QTest::newRow("hidden, files only") << QStringList({"--hidden", "--files-only"})
+                                        << QStringList({".h.txt", ".inner.txt", "a.txt", "b.txt"});
 }
 
 void TestDornList::options()
@@ -118,6 +122,8 @@ void TestDornList::options()
     QTemporaryDir dir;
     makeFile(dir.path() + "/a.txt");
     makeFile(dir.path() + "/sub/b.txt");
+    makeFile(dir.path() + "/.h.txt");
+    makeFile(dir.path() + "/.cache/.inner.txt");
 
     const Run run = dornList(options << dir.path());
     QCOMPARE(run.exitCode, 0);

@@ -107,26 +107,35 @@ void TestWalk::rowsByDepthModeAndKeyword_data()
     QTest::addColumn<bool>("files");
     QTest::addColumn<bool>("folders");
     QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("hidden");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("depth 0 lists nothing") << 0 << true << true << "" << QStringList();
-    QTest::newRow("depth 1") << 1 << true << true << ""
+    QTest::newRow("depth 0 lists nothing") << 0 << true << true << "" << false << QStringList();
+    QTest::newRow("depth 1") << 1 << true << true << "" << false
                              << QStringList({"Reports", "a.txt", "b.doc", "x"});
-    QTest::newRow("depth 2") << 2 << true << true << ""
+    QTest::newRow("depth 2") << 2 << true << true << "" << false
                              << QStringList({"Reports", "Reports/q1.txt", "a.txt", "b.doc", "x",
                                              "x/Rep1.txt", "x/y"});
-    QTest::newRow("all levels") << 1000 << true << true << ""
+    QTest::newRow("all levels") << 1000 << true << true << "" << false
                                 << QStringList({"Reports", "Reports/q1.txt", "a.txt", "b.doc", "x",
                                                 "x/Rep1.txt", "x/y", "x/y/deep.txt", "x/y/z",
                                                 "x/y/z/deeper.txt"});
-    QTest::newRow("files only") << 1000 << true << false << ""
+    QTest::newRow("files only") << 1000 << true << false << "" << false
                                 << QStringList({"Reports/q1.txt", "a.txt", "b.doc", "x/Rep1.txt",
                                                 "x/y/deep.txt", "x/y/z/deeper.txt"});
-    QTest::newRow("folders only") << 1000 << false << true << ""
+    QTest::newRow("folders only") << 1000 << false << true << "" << false
                                   << QStringList({"Reports", "x", "x/y", "x/y/z"});
     QTest::newRow("keyword in any case, non-matching folders still entered")
-        << 1000 << true << true << "REP" << QStringList({"Reports", "x/Rep1.txt"});
-    QTest::newRow("keyword matching nothing") << 1000 << true << true << "nothing" << QStringList();
+        << 1000 << true << true << "REP" << false << QStringList({"Reports", "x/Rep1.txt"});
+    QTest::newRow("keyword matching nothing") << 1000 << true << true << "nothing" << false << QStringList();
+    QTest::newRow("hidden items listed and entered")
+        << 2 << true << true << "" << true
+        << QStringList({".git", ".git/inside.txt", ".hidden.txt", "Reports", "Reports/q1.txt", "a.txt", "b.doc",
+                        "x", "x/Rep1.txt", "x/y"});
+    QTest::newRow("hidden folder entered for a keyword")
+        << 1000 << true << true << "INSIDE" << true << QStringList({".git/inside.txt"});
+    QTest::newRow("hidden folders only") << 1000 << false << true << "" << true
+                                         << QStringList({".git", "Reports", "x", "x/y", "x/y/z"});
 }
 
 void TestWalk::rowsByDepthModeAndKeyword()
@@ -135,6 +144,7 @@ void TestWalk::rowsByDepthModeAndKeyword()
     QFETCH(bool, files);
     QFETCH(bool, folders);
     QFETCH(QString, keyword);
+    QFETCH(bool, hidden);
     QFETCH(QStringList, expected);
 
     TdmFileList list;
@@ -143,6 +153,7 @@ void TestWalk::rowsByDepthModeAndKeyword()
     list.Context()->SetIncludeFiles(files);
     list.Context()->SetIncludeFolders(folders);
     list.Context()->SetKeyword(keyword);
+    list.Context()->SetIncludeHidden(hidden);
     walk(list);
     QCOMPARE(sorted(relativePaths(list, m_root)), expected);
     QCOMPARE(list.SearchResult()->FoundCount(), expected.size());
@@ -151,14 +162,22 @@ void TestWalk::rowsByDepthModeAndKeyword()
 void TestWalk::breadthFirstFilesBeforeFoldersInListingOrder_data()
 {
     QTest::addColumn<int>("extraFolders");
-    QTest::newRow("a few folders") << 0;
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("a few folders") << 0 << false;
     // More than the reader keeps read ahead of the steps: it waits for them on the way.
-    QTest::newRow("many folders") << 700;
+    QTest::newRow("many folders") << 700 << false;
+    // Hidden items stand where the file system lists them, among the others.
+    QTest::newRow("hidden items too") << 700 << true;
 }
 
 void TestWalk::breadthFirstFilesBeforeFoldersInListingOrder()
 {
     QFETCH(int, extraFolders);
+    QFETCH(bool, hidden);
+    for (int i = 0; i < extraFolders; i += 7) {
+        makeFile(m_root + QStringLiteral("/many/f%1/.h%2").arg(i % 40).arg(i));
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/many/.d%1/e").arg(i)));
+    }
     for (int i = 0; i < extraFolders; ++i) {
         const QString folder = m_root + QStringLiteral("/many/f%1/g%2").arg(i % 40).arg(i);
         QVERIFY(QDir().mkpath(folder));
@@ -176,7 +195,7 @@ void TestWalk::breadthFirstFilesBeforeFoldersInListingOrder()
         folders.pop();
         QStringList files;
         QStringList subFolders;
-        QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | (hidden ? QDir::Hidden : QDir::Filters()));
         while (it.hasNext()) {
             const QFileInfo info(it.next());
             if (info.isDir())
@@ -192,6 +211,7 @@ void TestWalk::breadthFirstFilesBeforeFoldersInListingOrder()
     TdmFileList list;
     list.Context()->SetRootFolder(m_root);
     list.Context()->SetDepth(1000);
+    list.Context()->SetIncludeHidden(hidden);
     walk(list);
     QStringList actual;
     for (int row = 0; row < list.cdsFiles().rowCount(); ++row)

@@ -11,9 +11,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void folderFilter();
     void sortByHeaderClicks();
     void grouping();
+    void groupingFromTheHeaderMenu();
     void selectedPathsInGridOrder();
     void hooks();
     void dropListsTheFiles();
@@ -257,6 +260,51 @@ void TestGrid::grouping()
     QVERIFY(grid.IsColumnVisible(C::FileExt));
 }
 
+// The header's menu groups by the column under the pointer, one level after another, and
+// undoes all grouping; the columns then show where they stood.
+void TestGrid::groupingFromTheHeaderMenu()
+{
+    TdmFileList list;
+    TFileGrid grid(&list);
+    QVERIFY(shown(grid, 900, 400));
+    addItems(list, Tree);
+    grid.Model()->flush();
+    TGridHeader *header = grid.Header();
+    const auto pick = [header](int column, const char *command) {
+        bool enabled = false;
+        QTimer::singleShot(0, [&enabled, command] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            auto *item = menu->findChild<QAction *>(command);
+            QVERIFY(item);
+            enabled = item->isEnabled();
+            if (enabled)
+                item->trigger();
+            menu->close();
+        });
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        const QPoint at(x, header->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(header->viewport(), &event);
+        return enabled;
+    };
+    const int extAt = header->visualIndex(C::FileExt);
+
+    QVERIFY(!pick(C::FileName, "ungroupAll"));
+    QVERIFY(pick(C::FileExt, "groupByColumn"));
+    QCOMPARE(grid.Grouping(), (QList<SortKey>{{C::FileExt, true}}));
+    QVERIFY(!grid.IsColumnVisible(C::FileExt));
+    QVERIFY(pick(C::FolderName, "groupByColumn"));
+    QCOMPARE(grid.Grouping(), (QList<SortKey>{{C::FileExt, true}, {C::FolderName, true}}));
+    QCOMPARE(grid.Model()->index(1, 0).data().toString(), QStringLiteral("拡張子 : txt (3件)"));
+
+    QVERIFY(pick(C::FileName, "ungroupAll"));
+    QVERIFY(!grid.IsGrouped());
+    QVERIFY(grid.IsColumnVisible(C::FileExt));
+    QVERIFY(grid.IsColumnVisible(C::FolderName));
+    QCOMPARE(header->visualIndex(C::FileExt), extAt);
+}
+
 void TestGrid::selectedPathsInGridOrder()
 {
     TdmFileList list;
@@ -305,7 +353,9 @@ void TestGrid::hooks()
     QCOMPARE(doubleClicked.first().at(1).toBool(), true);
 
     QSignalSpy deleted(&grid, &TFileGrid::DeleteRequested);
-    QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(deleted.count(), 1);
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier); // deleting for good is the window's
     QCOMPARE(deleted.count(), 1);
 
     QSignalSpy menu(&grid, &TFileGrid::ContextMenuRequested);
@@ -319,6 +369,17 @@ void TestGrid::hooks()
     Q_EMIT grid.Header()->sectionHandleDoubleClicked(C::FileName);
     QCOMPARE(edge.count(), 1);
     QVERIFY(grid.Header()->sectionSize(C::FileName) > 40 + 18);
+
+    // Enter does what a double-click does: a data row is reported, a group row opens.
+    view->setCurrentIndex(grid.Model()->index(1, C::FileName));
+    grid.OpenCurrent();
+    QCOMPARE(doubleClicked.count(), 2);
+    QCOMPARE(doubleClicked.last().at(0).toByteArray(), QByteArray("/r/sub"));
+    grid.SetGrouping({{C::FileExt, true}});
+    view->setCurrentIndex(grid.Model()->index(0, 0));
+    grid.OpenCurrent();
+    QVERIFY(view->isExpanded(grid.Model()->index(0, 0)));
+    QCOMPARE(doubleClicked.count(), 2);
 }
 
 void TestGrid::dropListsTheFiles()

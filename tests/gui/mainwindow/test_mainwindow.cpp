@@ -595,9 +595,6 @@ void TestMainWindow::addressBoxClicks()
     click();
     QVERIFY(allSelected());
     QVERIFY(!address->view()->isVisible());
-
-    // The keyword box is passed over by Tab.
-    QVERIFY(!(child<QLineEdit>("keywordEdit")->focusPolicy() & Qt::TabFocus));
 }
 
 // A typed name that is no folder is told, and the box is left as the user can correct it.
