@@ -304,8 +304,11 @@ void TShellListView::ShowFolderMenu(QAbstractItemView *view, const QPoint &pos)
 QByteArray TShellListView::DropFolder(QAbstractItemView *view, const QPoint &pos) const
 {
     const QModelIndex source = m_proxy->mapToSource(view->indexAt(pos));
-    if (source.isValid() && m_files->isDir(source))
-        return QFile::encodeName(m_files->filePath(source));
+    if (source.isValid() && m_files->isDir(source)) {
+        // A folder whose name is not text is known here only by its look-alike: no drop.
+        const QString path = m_files->filePath(source);
+        return path.contains(QChar::ReplacementCharacter) ? QByteArray() : QFile::encodeName(path);
+    }
     return m_folder.isEmpty() || !QFileInfo(m_folder).isDir() ? QByteArray() : QFile::encodeName(m_folder);
 }
 

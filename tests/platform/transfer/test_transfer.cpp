@@ -83,6 +83,7 @@ private Q_SLOTS:
     void besideItself();
     void folderIntoItselfIsRefused_data();
     void folderIntoItselfIsRefused();
+    void failedCopyKeepsTheMovedSource();
     void cancelledCopyLeavesNoPartialItem_data();
     void cancelledCopyLeavesNoPartialItem();
 };
@@ -357,6 +358,29 @@ void TestTransfer::folderIntoItselfIsRefused()
     QCOMPARE(transfer.Failures().first().Path, f);
     QCOMPARE(transfer.Failures().first().Reason, TTransferPlan::IntoItselfReason());
     QCOMPARE(namesIn(dir.path() + "/f" + into), into == "/sub/deeper" ? QStringList() : QStringList{into.isEmpty() ? "sub" : "deeper"});
+}
+
+// Across file systems a folder is copied, then deleted; an item that cannot be copied (a
+// FIFO) is listed, and the source folder stays whole.
+void TestTransfer::failedCopyKeepsTheMovedSource()
+{
+    QTemporaryDir sourceDir;
+    const QString targetBase = otherFileSystemBase(sourceDir.path());
+    if (targetBase.isEmpty())
+        QSKIP("no second file system is writable here (/dev/shm is the temporary folder's or missing)");
+    QTemporaryDir targetDir(targetBase + "/dorn-transfer-XXXXXX");
+    const QByteArray source = native(sourceDir.path());
+    const QByteArray target = native(targetDir.path());
+    QVERIFY(::mkdir(source + "/f", 0755) == 0);
+    makeNativeFile(source + "/f/a.txt", "a");
+    QVERIFY(::mkfifo(source + "/f/pipe", 0644) == 0);
+
+    TFileTransfer transfer(TTransferKind::Move, {source + "/f"}, target);
+    transfer.Run();
+    QCOMPARE(transfer.Failures().size(), 1);
+    QCOMPARE(transfer.Failures().first().Path, source + "/f/pipe");
+    QCOMPARE(namesIn(sourceDir.path() + "/f"), QStringList({"a.txt", "pipe"}));
+    QCOMPARE(readNativeFile(source + "/f/a.txt"), QByteArray("a"));
 }
 
 void TestTransfer::cancelledCopyLeavesNoPartialItem_data()
