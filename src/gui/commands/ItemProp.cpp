@@ -6,12 +6,16 @@
 
 namespace {
 
-bool showMenu(const QList<QByteArray> &paths, QWidget *owner, const QPoint &pos, bool &rename)
+bool showMenu(const QList<QByteArray> &paths, QWidget *owner, const QPoint &pos, bool &rename,
+              QList<QByteArray> *pasted = nullptr)
 {
     if (paths.isEmpty())
         return false;
     TItemMenu menu(paths, owner);
-    return menu.Run(pos, rename);
+    const bool done = menu.Run(pos, rename);
+    if (pasted)
+        *pasted = menu.Pasted();
+    return done;
 }
 
 // Shows the wait cursor while the menu is being built; the user's own cursor is back
@@ -35,13 +39,13 @@ private:
 } // namespace
 
 bool ItemProp::ShowItemContextMenu(const QByteArray &Path, QWidget *Owner, const QPoint &Pos, bool &Rename,
-                                   TNameMatch Match)
+                                   TNameMatch Match, QList<QByteArray> *Pasted)
 {
     Rename = false;
     TWaitCursor cursor;
     const QList<QByteArray> paths = TMenuTargets::ItemsFor(Path, Match);
     cursor.release();
-    return showMenu(paths, Owner, Pos, Rename);
+    return showMenu(paths, Owner, Pos, Rename, Pasted);
 }
 
 bool ItemProp::ShowFolderItemsContextMenu(const QByteArray &Folder, const QList<QByteArray> &Names,

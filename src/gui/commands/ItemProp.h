@@ -17,9 +17,10 @@ class QWidget;
 namespace ItemProp {
 
 // One path: the item of exactly that name, unless the caller asks for Wildcard, where a
-// name with "*", "?" or "[" stands for every match in its folder.
+// name with "*", "?" or "[" stands for every match in its folder. `Pasted`, when given,
+// receives the items a paste into the folder made.
 bool ShowItemContextMenu(const QByteArray &Path, QWidget *Owner, const QPoint &Pos, bool &Rename,
-                         TNameMatch Match = TNameMatch::Exact);
+                         TNameMatch Match = TNameMatch::Exact, QList<QByteArray> *Pasted = nullptr);
 
 // Several exact names relative to `Folder` (they may hold sub-folder parts); names that
 // no longer exist are left out.

@@ -2,8 +2,8 @@
 
 #include "commands/DeleteToRecycleBin.h"
 #include "commands/TPropertiesDialog.h"
+#include "commands/TransferItems.h"
 #include "desktop/IDesktop.h"
-#include "menu/TItemMimeData.h"
 #include "menu/TItemProperties.h"
 
 #include <QClipboard>
@@ -40,6 +40,8 @@ TItemMenu::TItemMenu(const QList<QByteArray> &paths, QWidget *owner)
     addSeparator();
     addCommand(QStringLiteral("切り取り"), "cut", QStringLiteral("edit-cut"));
     addCommand(QStringLiteral("コピー"), "copy", QStringLiteral("edit-copy"));
+    if (m_paths.size() == 1 && isFolder(m_paths.first()))
+        addCommand(QStringLiteral("貼り付け"), "paste", QStringLiteral("edit-paste"))->setEnabled(ClipboardHasItems());
     addSeparator();
     addCommand(QStringLiteral("ゴミ箱に移動"), "trash", QStringLiteral("user-trash"));
     addCommand(QStringLiteral("名前の変更"), "rename", QStringLiteral("edit-rename"));
@@ -105,8 +107,11 @@ bool TItemMenu::carryOut(QAction *chosen, bool &rename)
         return true;
     }
     if (command == QLatin1String("cut") || command == QLatin1String("copy")) {
-        QGuiApplication::clipboard()->setMimeData(
-            TItemMimeData::Create(m_paths, command == QLatin1String("cut")));
+        CopyItemsToClipboard(m_paths, command == QLatin1String("cut"));
+        return true;
+    }
+    if (command == QLatin1String("paste")) {
+        m_pasted = PasteItems(m_paths.first(), m_owner);
         return true;
     }
     if (command == QLatin1String("trash")) {

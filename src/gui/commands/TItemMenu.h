@@ -5,8 +5,8 @@
 #include <QList>
 #include <QMenu>
 
-// The context menu of files and folders: open, open with a program, cut, copy, move to
-// the trash, rename (left to the caller), copy the paths, properties.
+// The context menu of files and folders: open, open with a program, cut, copy, paste into
+// a folder, move to the trash, rename (left to the caller), copy the paths, properties.
 class TItemMenu : public QMenu
 {
     Q_OBJECT
@@ -17,6 +17,8 @@ public:
     // that the user picked rename, which the caller carries out. False when the picked
     // command failed.
     bool Run(const QPoint &globalPos, bool &rename);
+    // The items a paste into the folder made.
+    const QList<QByteArray> &Pasted() const { return m_pasted; }
 
 private:
     QAction *addCommand(const QString &text, const char *name, const QString &iconName = QString());
@@ -26,4 +28,5 @@ private:
     QList<QByteArray> m_paths;
     QWidget *m_owner;
     QHash<QAction *, QString> m_applications;
+    QList<QByteArray> m_pasted;
 };

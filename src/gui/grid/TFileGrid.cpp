@@ -4,6 +4,7 @@
 #include "TGridView.h"
 #include "TGroupByBox.h"
 #include "TTextWidths.h"
+#include "commands/TransferItems.h"
 #include "filelist/TFileListModel.h"
 #include "filelist/TdmFileList.h"
 #include "grid/TGridModel.h"
@@ -90,6 +91,13 @@ TFileGrid::TFileGrid(TdmFileList *fileList, QWidget *parent)
             Q_EMIT ContextMenuRequested(paths, pos);
     });
     connect(m_view, &TGridView::filesDropped, this, &TFileGrid::showDroppedFiles);
+    connect(m_view, &TGridView::itemsDroppedOnFolder, this,
+            [this](const QList<QByteArray> &paths, const QByteArray &folder, Qt::KeyboardModifiers modifiers,
+                   const QPoint &globalPos) {
+                const QList<QByteArray> made = DropItems(paths, modifiers, globalPos, folder, this);
+                if (!made.isEmpty())
+                    Q_EMIT ItemsTransferred(made);
+            });
     connect(m_model, &TGridModel::rowsMerged, this, [this] {
         if (m_fitOnMerge)
             FitColumns();

@@ -91,6 +91,8 @@ Q_SIGNALS:
     void DeleteRequested();
     // Files were dropped onto the grid from another program (already shown to the user).
     void FilesDropped(const QList<QByteArray> &paths);
+    // Items dropped onto a folder row made these.
+    void ItemsTransferred(const QList<QByteArray> &made);
 
 private:
     void applyVisibility(int column);

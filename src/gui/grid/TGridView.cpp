@@ -1,6 +1,7 @@
 #include "TGridView.h"
 
 #include "TFileNameDelegate.h"
+#include "commands/TransferItems.h"
 #include "grid/TGridModel.h"
 #include "menu/TItemMimeData.h"
 
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -189,17 +191,37 @@ void TGridView::contextMenuEvent(QContextMenuEvent *event)
         Q_EMIT contextMenuRequested(event->globalPos());
 }
 
-// Items dropped from other programs are only listed; our own drags are not taken back.
+QByteArray TGridView::folderAt(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || m_model->isGroup(index) || !index.data(TGridModel::IsFolderRole).toBool())
+        return QByteArray();
+    return index.data(TGridModel::ExactPathRole).toByteArray();
+}
+
 void TGridView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->source() != this && event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+    // Taken for any items: our own rows may still go onto a folder row.
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
+// Onto a folder row, items go into the folder; elsewhere, items from other programs are only
+// listed, and our own drags are not taken back.
 void TGridView::dragMoveEvent(QDragMoveEvent *event)
 {
+    const QByteArray folder = folderAt(event->position().toPoint());
+    if (!folder.isEmpty()) {
+        if (DroppableItems(event->mimeData(), folder).isEmpty()) {
+            event->ignore();
+        } else {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        }
+        return;
+    }
     if (event->source() != this && event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
         event->acceptProposedAction();
     else
@@ -208,6 +230,28 @@ void TGridView::dragMoveEvent(QDragMoveEvent *event)
 
 void TGridView::dropEvent(QDropEvent *event)
 {
+    const QPoint pos = event->position().toPoint();
+    const QByteArray folder = folderAt(pos);
+    if (!folder.isEmpty()) {
+        const QList<QByteArray> paths = DroppableItems(event->mimeData(), folder);
+        if (paths.isEmpty()) {
+            event->ignore();
+            return;
+        }
+        // The work is done here: the program the items came from must never remove them.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        const QPoint globalPos = viewport()->mapToGlobal(pos);
+        QTimer::singleShot(0, this, [this, paths, folder, modifiers, globalPos] {
+            Q_EMIT itemsDroppedOnFolder(paths, folder, modifiers, globalPos);
+        });
+        return;
+    }
+    if (event->source() == this) {
+        event->ignore();
+        return;
+    }
     const QList<QByteArray> paths = TItemMimeData::Paths(event->mimeData());
     if (paths.isEmpty()) {
         event->ignore();

@@ -8,7 +8,8 @@ class QMimeData;
 class TGridModel;
 
 // The grid's rows: group rows across the whole width with their expander, whole-row
-// selection, dragging the selected items out, and files dropped onto it.
+// selection, dragging the selected items out, items dropped onto a folder row, and files
+// dropped anywhere else.
 class TGridView : public QTreeView
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ Q_SIGNALS:
     // The Delete key with any modifiers but Shift alone, which deletes for good elsewhere.
     void deleteKeyPressed();
     void filesDropped(const QList<QByteArray> &paths);
+    // Items dropped onto a folder row, to go into it (sent after the drop has returned).
+    void itemsDroppedOnFolder(const QList<QByteArray> &paths, const QByteArray &folder,
+                              Qt::KeyboardModifiers modifiers, const QPoint &globalPos);
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
@@ -48,6 +52,8 @@ protected:
 private:
     QRect expanderRect(const QModelIndex &group, const QRect &row) const;
     std::vector<int> selectedDataPositions() const;
+    // The folder row at pos; empty elsewhere.
+    QByteArray folderAt(const QPoint &pos) const;
 
     TGridModel *m_model;
 };

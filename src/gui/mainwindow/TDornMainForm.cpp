@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -103,6 +104,7 @@ TDornMainForm::TDornMainForm(TdmFileList *FileList, TdmClient *Client, const TSt
     m_folderTree->setAccessibleName(QStringLiteral("フォルダ"));
     folderLayout->addWidget(m_folderTree);
     connect(m_folderTree, &TShellTreeView::FolderSelected, this, &TDornMainForm::goToFolder);
+    connect(m_folderTree, &TShellTreeView::ItemsTransferred, this, &TDornMainForm::onItemsTransferred);
 
     m_pages = new QStackedWidget(m_splitter);
     m_pages->setObjectName(QStringLiteral("pages"));
@@ -241,6 +243,9 @@ void TDornMainForm::createActions()
         {&actStopScan, "actStopScan", "Search", "ESCで検索中止", 19, &TDornMainForm::actStopScanExecute},
         {&actDelete, "actDelete", "FileList", "削除", 17, &TDornMainForm::actDeleteExecute},
         {&actRenameWizard, "actRenameWizard", "FileList", "名前の変更", 16, &TDornMainForm::actRenameWizardExecute},
+        {&actCut, "actCut", "FileList", "切り取り", 13, &TDornMainForm::actCutExecute},
+        {&actCopy, "actCopy", "FileList", "コピー", 12, &TDornMainForm::actCopyExecute},
+        {&actPaste, "actPaste", "FileList", "貼り付け", NoPicture, &TDornMainForm::actPasteExecute},
         {&actShowSplitFolder, "actShowSplitFolder", "View", "フォルダ名分割", NoPicture,
          &TDornMainForm::actShowSplitFolderExecute},
         {&actShowSplitFields, "actShowSplitFields", "View", "ファイル名分割", NoPicture,
@@ -281,6 +286,14 @@ void TDornMainForm::createActions()
     actExportSelectedToXLS->setVisible(false);
     actPrevHistory->setEnabled(false);
     actNextHistory->setEnabled(false);
+    actCut->setShortcut(QKeySequence::Cut);
+    actCopy->setShortcut(QKeySequence::Copy);
+    actPaste->setShortcut(QKeySequence::Paste);
+    actPaste->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    // Text boxes take these keys first (a line edit claims them while it has the focus).
+    addActions({actCut, actCopy, actPaste});
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TDornMainForm::onClipboardChanged);
+    onClipboardChanged();
     actShowSplitFolder->setCheckable(true);
     actShowSplitFields->setCheckable(true);
     actShowHiddenFiles->setCheckable(true);
@@ -308,6 +321,9 @@ void TDornMainForm::createMenus()
     file->addSeparator();
     file->addAction(m_closeAction);
     QMenu *edit = mainMenu->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addActions({actCut, actCopy, actPaste});
+    edit->addSeparator();
     edit->addAction(actSelectAll);
     QMenu *view = mainMenu->addMenu(QStringLiteral("表示(&V)"));
     view->addActions({actViewStyleIcon, actViewStyleList, actViewStyleReport, actViewStyleThumbnail});

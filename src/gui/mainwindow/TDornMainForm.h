@@ -97,6 +97,9 @@ public Q_SLOTS:
     void actStopScanExecute();
     void actDeleteExecute();
     void actRenameWizardExecute();
+    void actCutExecute();
+    void actCopyExecute();
+    void actPasteExecute();
     void actShowSplitFolderExecute();
     void actShowSplitFieldsExecute();
     void actAddNetworkConnectionExecute();
@@ -164,6 +167,11 @@ private:
     // Commands on the grid's items.
     void onRowDoubleClicked(const QByteArray &Path, bool IsFolder);
     void onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos);
+    // A paste or a drop made these: the page shown is read again, with the new items of
+    // the folder shown selected.
+    void onItemsTransferred(const QList<QByteArray> &Made);
+    void onClipboardChanged();
+    QList<QByteArray> clipboardItems();
     void exportGrid(bool SelectedOnly);
     QList<QByteArray> selectedItems();
 
@@ -184,6 +192,7 @@ private:
     QAction *actPrevHistory, *actNextHistory, *actUpFolder, *actShowFolderPanel, *actChangeView,
         *actRefresh;
     QAction *actSearch, *actStopScan, *actDelete, *actRenameWizard;
+    QAction *actCut, *actCopy, *actPaste;
     QAction *actShowSplitFolder, *actShowSplitFields;
     QAction *actAddNetworkConnection, *actCancelNetworkConnection, *actAbout;
     QAction *actOpen, *actSelectAll, *actDeletePermanently, *actFocusAddress, *actFocusKeyword,

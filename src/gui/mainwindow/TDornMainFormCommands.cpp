@@ -7,9 +7,11 @@
 #include "commands/ExportToXls.h"
 #include "commands/ItemProp.h"
 #include "commands/TMenuTargets.h"
+#include "commands/TransferItems.h"
 #include "desktop/IDesktop.h"
 #include "dialogs/UnreadableNameMessage.h"
 #include "filelist/TdmFileList.h"
+#include "paths/FileNameParts.h"
 #include "grid/TFileGrid.h"
 #include "mounts/NetworkDriveDialogs.h"
 #include "paths/ExactPath.h"
@@ -17,11 +19,15 @@
 #include "rename/TDorRenameForm.h"
 #include "shell/TAddressBox.h"
 #include "shell/TShellListView.h"
+#include "shell/TShellTreeView.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 
 #include <unistd.h>
@@ -51,9 +57,11 @@ void TDornMainForm::onRowDoubleClicked(const QByteArray &Path, bool IsFolder)
 void TDornMainForm::onContextMenuRequested(const QList<QByteArray> &Paths, const QPoint &Pos)
 {
     bool rename = false;
+    QList<QByteArray> pasted;
     // A row's name is a name: "*" in it is a character, never a pattern.
     if (Paths.size() == 1) {
-        ItemProp::ShowItemContextMenu(Paths.first(), this, Pos, rename, TNameMatch::Exact);
+        ItemProp::ShowItemContextMenu(Paths.first(), this, Pos, rename, TNameMatch::Exact, &pasted);
+        onItemsTransferred(pasted);
     } else if (Paths.size() > 1) {
         const TMenuTargets targets = TMenuTargets::For(Paths, QFile::encodeName(CurrentFolder()));
         ItemProp::ShowFolderItemsContextMenu(targets.BaseFolder, targets.Names, this, Pos, rename);
@@ -94,6 +102,60 @@ void TDornMainForm::actSelectAllExecute()
         m_grid->SelectAll();
     else
         m_shellList->CurrentView()->selectAll();
+}
+
+// What cut and copy take: the tree's folder while the tree has the focus, else the page's items.
+QList<QByteArray> TDornMainForm::clipboardItems()
+{
+    if (m_folderTree->hasFocus()) {
+        const QString folder = m_folderTree->SelectedPath();
+        return folder.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{QFile::encodeName(folder)};
+    }
+    return selectedItems();
+}
+
+void TDornMainForm::actCutExecute()
+{
+    CopyItemsToClipboard(clipboardItems(), true);
+}
+
+void TDornMainForm::actCopyExecute()
+{
+    CopyItemsToClipboard(clipboardItems(), false);
+}
+
+void TDornMainForm::actPasteExecute()
+{
+    const QString folder = CurrentFolder();
+    if (!folder.isEmpty())
+        onItemsTransferred(PasteItems(QFile::encodeName(folder), this));
+}
+
+void TDornMainForm::onItemsTransferred(const QList<QByteArray> &Made)
+{
+    if (Made.isEmpty())
+        return;
+    if (IsGridActive()) {
+        actRefreshExecute();
+        return;
+    }
+    const QByteArray folder = QFile::encodeName(CurrentFolder());
+    QStringList here;
+    for (const QByteArray &path : Made) {
+        if (FileNameParts::Folder(path) == folder)
+            here << QFile::decodeName(path);
+    }
+    m_shellList->Refresh();
+    m_shellList->SelectItems(here);
+}
+
+// Paste is offered while the clipboard holds items; the formats are looked at, not read.
+void TDornMainForm::onClipboardChanged()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    actPaste->setEnabled(data
+                         && (data->hasFormat(QStringLiteral("text/uri-list"))
+                             || data->hasFormat(QStringLiteral("x-special/gnome-copied-files"))));
 }
 
 void TDornMainForm::actDeleteExecute()

@@ -189,6 +189,7 @@ QWidget *TDornMainForm::createListPage()
     for (QAbstractItemView *view : m_shellList->Views())
         view->setAccessibleName(QStringLiteral("ファイル一覧"));
     connect(m_shellList, &TShellListView::FolderActivated, this, &TDornMainForm::goToFolder);
+    connect(m_shellList, &TShellListView::ItemsTransferred, this, &TDornMainForm::onItemsTransferred);
     layout->addWidget(m_shellList, 1);
     return m_listPage;
 }
@@ -245,6 +246,7 @@ QWidget *TDornMainForm::createGridPage()
     connect(m_grid, &TFileGrid::GroupingChanged, this, &TDornMainForm::onGroupingChanged);
     connect(m_grid, &TFileGrid::RowDoubleClicked, this, &TDornMainForm::onRowDoubleClicked);
     connect(m_grid, &TFileGrid::ContextMenuRequested, this, &TDornMainForm::onContextMenuRequested);
+    connect(m_grid, &TFileGrid::ItemsTransferred, this, &TDornMainForm::onItemsTransferred);
     connect(m_grid, &TFileGrid::DeleteRequested, this, &TDornMainForm::actDeleteExecute);
     layout->addWidget(m_grid, 1);
     return m_gridPage;

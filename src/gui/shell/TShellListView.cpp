@@ -2,9 +2,12 @@
 
 #include "TShellItemModel.h"
 #include "commands/TItemMenu.h"
+#include "commands/TransferItems.h"
 #include "desktop/IDesktop.h"
+#include "menu/TItemMimeData.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -12,9 +15,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -28,6 +33,9 @@ void setUpView(View *view)
     view->setEditTriggers(QAbstractItemView::EditKeyPressed);
     view->setDragEnabled(true);
     view->setDragDropMode(QAbstractItemView::DragOnly);
+    // Drops are taken by the list itself, never by the model: it would replace names silently.
+    view->setAcceptDrops(true);
+    view->viewport()->setAcceptDrops(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
@@ -80,6 +88,7 @@ TShellListView::TShellListView(QWidget *parent)
         connect(view, &QAbstractItemView::activated, this, &TShellListView::ItemActivated);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint &pos) { ShowMenu(view, pos); });
+        view->viewport()->installEventFilter(this);
     }
     SetViewStyle(vsReport);
 }
@@ -88,7 +97,7 @@ QFileSystemModel *TShellListView::NewModel()
 {
     auto *files = new QFileSystemModel(this);
     files->setFilter(entryFilter(m_showHidden));
-    // Names can be edited in place; the views take no drops, so nothing is moved here.
+    // Names can be edited in place; drops go through the list's own handling, not the model.
     files->setReadOnly(false);
     connect(files, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
         if (QDir::cleanPath(path) == m_folder) {
@@ -256,8 +265,10 @@ void TShellListView::ItemActivated(const QModelIndex &index)
 void TShellListView::ShowMenu(QAbstractItemView *view, const QPoint &pos)
 {
     const QModelIndex index = view->indexAt(pos);
-    if (!index.isValid())
+    if (!index.isValid()) {
+        ShowFolderMenu(view, pos);
         return;
+    }
     if (!view->selectionModel()->isSelected(index))
         view->setCurrentIndex(index);
     QList<QByteArray> paths;
@@ -268,4 +279,74 @@ void TShellListView::ShowMenu(QAbstractItemView *view, const QPoint &pos)
     menu.Run(view->viewport()->mapToGlobal(pos), rename);
     if (rename)
         view->edit(view->currentIndex());
+    if (!menu.Pasted().isEmpty())
+        Q_EMIT ItemsTransferred(menu.Pasted());
+}
+
+// The menu of the empty area: what goes into the folder shown.
+void TShellListView::ShowFolderMenu(QAbstractItemView *view, const QPoint &pos)
+{
+    if (m_stack->currentWidget() != view)
+        return;
+    view->clearSelection();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("folderMenu"));
+    QAction *paste = menu.addAction(QIcon::fromTheme(QStringLiteral("edit-paste")), QStringLiteral("貼り付け"));
+    paste->setObjectName(QStringLiteral("paste"));
+    paste->setEnabled(ClipboardHasItems());
+    if (menu.exec(view->viewport()->mapToGlobal(pos)) != paste)
+        return;
+    const QList<QByteArray> made = PasteItems(QFile::encodeName(m_folder), this);
+    if (!made.isEmpty())
+        Q_EMIT ItemsTransferred(made);
+}
+
+QByteArray TShellListView::DropFolder(QAbstractItemView *view, const QPoint &pos) const
+{
+    const QModelIndex source = m_proxy->mapToSource(view->indexAt(pos));
+    if (source.isValid() && m_files->isDir(source)) {
+        // A folder whose name is not text is known here only by its look-alike: no drop.
+        const QString path = m_files->filePath(source);
+        return path.contains(QChar::ReplacementCharacter) ? QByteArray() : QFile::encodeName(path);
+    }
+    return m_folder.isEmpty() || !QFileInfo(m_folder).isDir() ? QByteArray() : QFile::encodeName(m_folder);
+}
+
+bool TShellListView::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QWidget::eventFilter(watched, event);
+    QAbstractItemView *view = CurrentView();
+    if (watched != view->viewport())
+        return QWidget::eventFilter(watched, event);
+    auto *drop = static_cast<QDropEvent *>(event);
+    if (TItemMimeData::Paths(drop->mimeData()).isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    const QPoint pos = drop->position().toPoint();
+    const QByteArray folder = DropFolder(view, pos);
+    const QList<QByteArray> paths = folder.isEmpty() ? QList<QByteArray>() : DroppableItems(drop->mimeData(), folder);
+    if (paths.isEmpty()) {
+        // Entering is still taken, so that the drag can go on to a row that takes it.
+        if (type == QEvent::DragEnter)
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    // The work is done here: the program the items came from must never remove them.
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) {
+        const Qt::KeyboardModifiers modifiers = drop->modifiers();
+        const QPoint globalPos = view->viewport()->mapToGlobal(pos);
+        QTimer::singleShot(0, this, [this, paths, modifiers, globalPos, folder] {
+            const QList<QByteArray> made = DropItems(paths, modifiers, globalPos, folder, this);
+            if (!made.isEmpty())
+                Q_EMIT ItemsTransferred(made);
+        });
+    }
+    return true;
 }

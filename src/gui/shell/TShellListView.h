@@ -47,11 +47,19 @@ Q_SIGNALS:
     void FolderActivated(const QString &Path);
     // The folder's items have been read.
     void FolderLoaded(const QString &Path);
+    // A paste or a drop here made these items.
+    void ItemsTransferred(const QList<QByteArray> &Made);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QFileSystemModel *NewModel();
     void ItemActivated(const QModelIndex &index);
     void ShowMenu(QAbstractItemView *view, const QPoint &pos);
+    void ShowFolderMenu(QAbstractItemView *view, const QPoint &pos);
+    // The folder a drop at pos goes into: a folder row, else the folder shown.
+    QByteArray DropFolder(QAbstractItemView *view, const QPoint &pos) const;
     void SetRootIndex();
     void ShowPage();
     void ApplySelection();

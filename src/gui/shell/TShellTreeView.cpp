@@ -1,8 +1,11 @@
 #include "TShellTreeView.h"
 
 #include "commands/TItemMenu.h"
+#include "commands/TransferItems.h"
+#include "menu/TItemMimeData.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -12,6 +15,7 @@
 #include <QMessageBox>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -73,6 +77,9 @@ TShellTreeView::TShellTreeView(QWidget *parent)
     setUniformRowHeights(true);
     setExpandsOnDoubleClick(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(true);
 
     connect(this, &QTreeWidget::itemExpanded, this, &TShellTreeView::Populate);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
@@ -348,6 +355,8 @@ void TShellTreeView::ShowMenu(const QPoint &pos)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         editItem(item);
     }
+    if (!menu.Pasted().isEmpty())
+        Q_EMIT ItemsTransferred(menu.Pasted());
 }
 
 void TShellTreeView::RenameEdited(QTreeWidgetItem *item)
@@ -384,4 +393,51 @@ void TShellTreeView::RenameEdited(QTreeWidgetItem *item)
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     if (item == currentItem())
         Q_EMIT FolderSelected(newPath);
+}
+
+QList<QByteArray> TShellTreeView::DroppableAt(const QDropEvent *event, QByteArray &folder) const
+{
+    const QTreeWidgetItem *item = itemAt(event->position().toPoint());
+    folder = item ? QFile::encodeName(item->data(0, PathRole).toString()) : QByteArray();
+    return folder.isEmpty() ? QList<QByteArray>() : DroppableItems(event->mimeData(), folder);
+}
+
+void TShellTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Taken for any items, so that the drag can go on to a folder that takes them.
+    if (TItemMimeData::Paths(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TShellTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QByteArray folder;
+    if (DroppableAt(event, folder).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TShellTreeView::dropEvent(QDropEvent *event)
+{
+    QByteArray folder;
+    const QList<QByteArray> paths = DroppableAt(event, folder);
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    // The work is done here: the program the items came from must never remove them.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const QPoint globalPos = viewport()->mapToGlobal(event->position().toPoint());
+    QTimer::singleShot(0, this, [this, paths, modifiers, globalPos, folder] {
+        const QList<QByteArray> made = DropItems(paths, modifiers, globalPos, folder, this);
+        if (!made.isEmpty())
+            Q_EMIT ItemsTransferred(made);
+    });
 }

@@ -35,6 +35,13 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The user selected a folder.
     void FolderSelected(const QString &Path);
+    // A paste or a drop onto a folder made these.
+    void ItemsTransferred(const QList<QByteArray> &Made);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     static QTreeWidgetItem *NewFolderItem(const QString &path, const QString &name, const QIcon &icon);
@@ -45,6 +52,8 @@ private:
     QTreeWidgetItem *TopItemFor(const QString &path) const;
     void ShowMenu(const QPoint &pos);
     void RenameEdited(QTreeWidgetItem *item);
+    // The items of a drag that may go into the folder at pos; none where nothing may go.
+    QList<QByteArray> DroppableAt(const QDropEvent *event, QByteArray &folder) const;
     // Brings the read nodes of Path in line with the folders there now.
     void FolderContentChanged(const QString &path);
     QStringList SubFolderNames(const QDir &dir) const;

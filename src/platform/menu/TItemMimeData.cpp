@@ -6,6 +6,7 @@
 namespace {
 
 const QString UriListType = QStringLiteral("text/uri-list");
+const QString CopiedFilesType = QStringLiteral("x-special/gnome-copied-files");
 
 // A file URI from the native bytes, percent-encoded, so that any file name survives.
 QByteArray fileUri(const QByteArray &path)
@@ -27,7 +28,7 @@ QMimeData *TItemMimeData::Create(const QList<QByteArray> &paths, bool cut)
         texts << QFile::decodeName(path);
     }
     data->setData(UriListType, uris);
-    data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    data->setData(CopiedFilesType, copied);
     data->setText(texts.join(QLatin1Char('\n')));
     return data;
 }
@@ -35,9 +36,17 @@ QMimeData *TItemMimeData::Create(const QList<QByteArray> &paths, bool cut)
 QList<QByteArray> TItemMimeData::Paths(const QMimeData *data)
 {
     QList<QByteArray> paths;
-    if (!data || !data->hasFormat(UriListType))
+    if (!data)
         return paths;
-    for (QByteArray line : data->data(UriListType).split('\n')) {
+    QList<QByteArray> lines;
+    if (data->hasFormat(UriListType)) {
+        lines = data->data(UriListType).split('\n');
+    } else if (data->hasFormat(CopiedFilesType)) {
+        lines = data->data(CopiedFilesType).split('\n');
+        if (!lines.isEmpty())
+            lines.removeFirst(); // "copy" or "cut"
+    }
+    for (QByteArray line : std::as_const(lines)) {
         line = line.trimmed();
         if (line.startsWith('#') || !line.startsWith("file://"))
             continue;
@@ -51,4 +60,13 @@ QList<QByteArray> TItemMimeData::Paths(const QMimeData *data)
         paths << QByteArray::fromPercentEncoding(rest.mid(slash));
     }
     return paths;
+}
+
+bool TItemMimeData::IsCut(const QMimeData *data)
+{
+    if (!data)
+        return false;
+    if (data->hasFormat(CopiedFilesType))
+        return data->data(CopiedFilesType).split('\n').first().trimmed() == "cut";
+    return data->data(QStringLiteral("application/x-kde-cutselection")).trimmed() == "1";
 }

@@ -14,4 +14,7 @@ public:
     // The items of a drop or a paste, as native paths; entries that are not local files
     // are left out.
     static QList<QByteArray> Paths(const QMimeData *data);
+    // Whether the items were cut (to be moved by the paste), as GNOME's and KDE's file
+    // managers mark them.
+    static bool IsCut(const QMimeData *data);
 };
