@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NameFold.h"
+
 #include <QString>
 
 // Parameters of the next folder walk, written by the main window and read by the walk.
@@ -11,6 +13,8 @@ public:
     bool IncludeFolders() const { return FIncludeFolders; }
     const QString &Keyword() const { return FKeyword; }
     int Depth() const { return FDepth; }
+    // How the keyword is compared beyond case (NameFold options); none by default.
+    NameFold::Options KeywordFold() const { return FKeywordFold; }
 
     void SetRootFolder(const QString &Value) { FRootFolder = Value; }
     void SetIncludeFiles(bool Value) { FIncludeFiles = Value; }
@@ -18,6 +22,7 @@ public:
     // Stored lower-cased: the walk compares it with lower-cased names.
     void SetKeyword(const QString &Value) { FKeyword = Value.toLower(); }
     void SetDepth(int Value) { FDepth = Value; }
+    void SetKeywordFold(NameFold::Options Value) { FKeywordFold = Value; }
 
 private:
     QString FRootFolder;
@@ -25,4 +30,5 @@ private:
     bool FIncludeFolders = true;
     QString FKeyword;
     int FDepth = 0;
+    NameFold::Options FKeywordFold = 0;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "filelist/TFolderReader.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QProcess;
+
+// Asks a plocate database for the names that hold a keyword, as a keyword walk would keep
+// them: below one folder, hidden entries left out, the name compared by the walk's own
+// rule. The engine runs as a process of its own; what it finds arrives as it prints it.
+class TIndexSearch : public QObject
+{
+    Q_OBJECT
+public:
+    struct TQuery
+    {
+        QString Database;
+        QString ServerFolder; // the folder as the database knows it
+        QString Keyword;      // as typed
+        NameFold::Options KeywordFold = 0;
+    };
+
+    explicit TIndexSearch(QObject *parent = nullptr);
+    ~TIndexSearch() override;
+
+    void Start(const TQuery &Query);
+    // Ends the search; nothing more arrives, and finished() is not sent.
+    void Stop();
+    bool IsRunning() const;
+
+    // The paths found since the last call, in the database's form, in its order.
+    std::vector<QByteArray> TakeFound() { return std::exchange(FFound, {}); }
+    // The part of every found path that stands for the server folder.
+    const QByteArray &ServerPrefix() const { return FPrefix; }
+
+    // The arguments the engine is called with (the keyword is never taken for an option).
+    static QStringList Arguments(const TQuery &Query);
+
+Q_SIGNALS:
+    void found();
+    // Ok false when the engine could not be run or failed; Error then says why.
+    void finished(bool Ok, const QString &Error);
+
+private:
+    void ReadOutput();
+    void Keep(QByteArrayView path);
+
+    std::unique_ptr<QProcess> FProcess;
+    QByteArray FPrefix; // the server folder with its closing "/"
+    TWalkFilter FFilter;
+    QByteArray FPending; // a path not yet ended by its NUL
+    std::vector<QByteArray> FFound;
+};
