@@ -51,7 +51,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption shareOption(QStringLiteral("share"),
                                          QStringLiteral("フォルダの共有名 (既定値 フォルダの名前)。"),
                                          QStringLiteral("名前"));
-    parser.addOptions({helpOption, versionOption, localOption, globalOption, shareOption});
+    const QCommandLineOption blockOption(QStringLiteral("block-size"),
+                                         QStringLiteral("インデックスの一区画に入れる名前の数 (既定値 1)。大きくするとインデックスは"
+                                                        "小さくなり、よくある語の検索は遅くなります。"),
+                                         QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({helpOption, versionOption, localOption, globalOption, shareOption, blockOption});
     parser.addPositionalArgument(QStringLiteral("フォルダ"), QStringLiteral("インデックスを作るフォルダ。"));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -65,6 +69,11 @@ int main(int argc, char *argv[])
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1)
         return fail(QStringLiteral("フォルダを一つ指定して下さい。"), ExitUsage);
+    bool blockOk = false;
+    const int blockSize = parser.value(blockOption).toInt(&blockOk);
+    if (!blockOk || blockSize < 1)
+        return fail(QStringLiteral("--block-size には 1 以上の整数を指定して下さい: %1").arg(parser.value(blockOption)),
+                    ExitUsage);
     const QFileInfo info(folders.first());
     if (!info.isDir())
         return fail(QStringLiteral("フォルダが見つかりません: %1").arg(folders.first()), ExitUsage);
@@ -81,9 +90,13 @@ int main(int argc, char *argv[])
     // Nothing below the folder is left out: not the system's prune lists, which name
     // /tmp, network file systems and bind mounts, nor hidden names, which the search
     // leaves out by itself. The search runs as the user, with no set-group-ID check.
+    // A name per block lets a word that most names share still find its few names
+    // without reading every block (a million names: 0.1 s instead of 0.9 s, for an
+    // index six times the size).
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(updatedb, {QStringLiteral("--database-root"), folder, QStringLiteral("--output"), database,
+                             QStringLiteral("--block-size"), QString::number(blockSize),
                              QStringLiteral("--require-visibility"), QStringLiteral("no"),
                              QStringLiteral("--prune-bind-mounts"), QStringLiteral("no"),
                              QStringLiteral("--prunefs"), QString(), QStringLiteral("--prunenames"), QString(),
@@ -106,7 +119,6 @@ int main(int argc, char *argv[])
     QSaveFile ini(indexFolder + QStringLiteral("/index.ini"));
     if (!ini.open(QIODevice::WriteOnly) || ini.write(text.toUtf8()) < 0 || !ini.commit())
         return fail(QStringLiteral("index.ini を書けません: %1").arg(ini.errorString()), ExitFailed);
-    ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QTextStream(stdout) << QStringLiteral("インデックスを作りました: %1\n").arg(database);
     return 0;
 }

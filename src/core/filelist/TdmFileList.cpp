@@ -409,6 +409,9 @@ void TdmFileList::StartIndexScan(const QString &Database, const QString &ServerF
 {
     StopScan();
     ResetQueue();
+    // A walk stopped before reports its end no more: this listing's end replaces it.
+    FScanTimer->stop();
+    FIdleTurn->stop();
     FSearchResult->SetScannedFolderCount(0);
     FSearchResult->SetFoundCount(0);
     FSearchResult->SetMaxFolderIndex(-1);
