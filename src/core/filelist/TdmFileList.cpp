@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -154,8 +155,16 @@ void TdmFileList::AddFileRow(const QString &Path, const QDateTime &CreateTime,
 
     // A mapped path comes from elsewhere in lower case: that is the only form there is.
     const QByteArray exactPath = QFile::encodeName(MapFrom.isEmpty() ? Path : lowerPath);
+    AppendFileRow(exactPath, lowerPath, QFile::encodeName(FileNameParts::FileName(Path).toString()),
+                  isFolderOnDisk(exactPath), CreateTime, UpdateTime, Size, Root, MaxFolderIndex, MaxFieldIndex);
+}
+
+void TdmFileList::AppendFileRow(const QByteArray &exactPath, const QString &lowerPath, QByteArrayView name,
+                                bool isFolder, const QDateTime &CreateTime, const QDateTime &UpdateTime,
+                                qint64 Size, const QString &Root, int &MaxFolderIndex, int &MaxFieldIndex)
+{
     TFileTable::Row row;
-    if (isFolderOnDisk(exactPath)) {
+    if (isFolder) {
         row.Flags = TFileTable::FlagIsFolder;
     } else {
         row.Flags = TFileTable::FlagHasSize;
@@ -171,8 +180,7 @@ void TdmFileList::AddFileRow(const QString &Path, const QDateTime &CreateTime,
     }
     const int folderIndex = FolderIndexFor(FileNameParts::Folder(exactPath),
                                            FileNameParts::Folder(lowerPath).toUtf8(), Root);
-    AppendRow(folderIndex, row, QFile::encodeName(FileNameParts::FileName(Path).toString()),
-              MaxFolderIndex, MaxFieldIndex);
+    AppendRow(folderIndex, row, name, MaxFolderIndex, MaxFieldIndex);
 }
 
 void TdmFileList::AddFolderRow(const QString &Path, const QString &Root, int &MaxFolderIndex,
@@ -437,15 +445,26 @@ void TdmFileList::IndexRowsFound()
     int maxFolderIndex = FSearchResult->MaxFolderIndex();
     int maxFieldIndex = FSearchResult->MaxFieldIndex();
     int foundCount = FSearchResult->FoundCount();
+    // Rows come folder by folder: each is asked about from its folder, not by its whole path.
+    int folderFd = -1;
+    QByteArray folder;
     {
         const TControlsGuard controls(FSource);
         for (const QByteArray &serverPath : found) {
             const QByteArray local = root + serverPath.sliced(prefix.size());
+            const qsizetype slash = local.lastIndexOf('/');
+            if (QByteArrayView(local).first(slash) != folder) {
+                if (folderFd >= 0)
+                    ::close(folderFd);
+                folder = local.first(slash);
+                folderFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            }
+            const char *name = local.constData() + slash + 1;
             constexpr unsigned Mask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
             struct statx st;
             // A link to nothing keeps its own data, as in a walk; what is gone is left out.
-            if (::statx(AT_FDCWD, local.constData(), 0, Mask, &st) != 0
-                && ::statx(AT_FDCWD, local.constData(), AT_SYMLINK_NOFOLLOW, Mask, &st) != 0)
+            if (folderFd < 0 || (::statx(folderFd, name, 0, Mask, &st) != 0
+                                 && ::statx(folderFd, name, AT_SYMLINK_NOFOLLOW, Mask, &st) != 0))
                 continue;
             const QString path = QFile::decodeName(local);
             if (S_ISDIR(st.stx_mode)) {
@@ -458,13 +477,17 @@ void TdmFileList::IndexRowsFound()
                 const QDateTime created = (st.stx_mask & STATX_BTIME)
                                               ? QDateTime::fromSecsSinceEpoch(st.stx_btime.tv_sec)
                                               : QDateTime();
-                AddFileRow(path, created, QDateTime::fromSecsSinceEpoch(st.stx_mtime.tv_sec),
-                           qint64(st.stx_size), rootLower, QString(), maxFolderIndex, maxFieldIndex);
+                // The import's row builder, given what was just read.
+                AppendFileRow(local, path.toLower(), QByteArrayView(name, local.size() - slash - 1), false,
+                              created, QDateTime::fromSecsSinceEpoch(st.stx_mtime.tv_sec),
+                              qint64(st.stx_size), rootLower, maxFolderIndex, maxFieldIndex);
             } else {
                 continue; // sockets, FIFOs, devices: never listed
             }
             ++foundCount;
         }
+        if (folderFd >= 0)
+            ::close(folderFd);
         FSearchResult->SetMaxFolderIndex(maxFolderIndex);
         FSearchResult->SetMaxFieldIndex(maxFieldIndex);
         FSearchResult->SetFoundCount(foundCount);

@@ -94,6 +94,10 @@ private:
                        const QString &rootLower);
     void AppendRow(int folderIndex, TFileTable::Row row, QByteArrayView name,
                    int &MaxFolderIndex, int &MaxFieldIndex);
+    // AddFileRow's row, for a path already mapped and read from the disk.
+    void AppendFileRow(const QByteArray &exactPath, const QString &lowerPath, QByteArrayView name, bool isFolder,
+                       const QDateTime &CreateTime, const QDateTime &UpdateTime, qint64 Size,
+                       const QString &Root, int &MaxFolderIndex, int &MaxFieldIndex);
 
     TFileTable FFiles;
     TFileListModel *FSource = nullptr;

@@ -33,7 +33,11 @@ TIndexSearch::TIndexSearch(QObject *parent) : QObject(parent) {}
 
 TIndexSearch::~TIndexSearch()
 {
-    Stop();
+    if (FProcess && FProcess->state() != QProcess::NotRunning) {
+        FProcess->disconnect(this);
+        FProcess->kill();
+        FProcess->waitForFinished(1000);
+    }
 }
 
 QStringList TIndexSearch::Arguments(const TQuery &Query)
@@ -70,7 +74,7 @@ void TIndexSearch::Start(const TQuery &Query)
     FPending.clear();
     FFound.clear();
 
-    FProcess = std::make_unique<QProcess>();
+    FProcess = new QProcess(this);
     // Case is folded by the locale: a UTF-8 one whatever the caller's.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -78,7 +82,7 @@ void TIndexSearch::Start(const TQuery &Query)
     FProcess->setProgram(QStandardPaths::findExecutable(QStringLiteral("plocate")));
     FProcess->setArguments(Arguments(Query));
     FProcess->setProcessChannelMode(QProcess::SeparateChannels);
-    QProcess *process = FProcess.get();
+    QProcess *process = FProcess;
     connect(process, &QProcess::readyReadStandardOutput, this, &TIndexSearch::ReadOutput);
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
         ReadOutput();
@@ -101,7 +105,9 @@ void TIndexSearch::Stop()
         FProcess->kill();
         FProcess->waitForFinished(1000);
     }
-    FProcess.reset();
+    // Later: a stop may come from a handler of the process's own signal.
+    FProcess->deleteLater();
+    FProcess = nullptr;
 }
 
 bool TIndexSearch::IsRunning() const

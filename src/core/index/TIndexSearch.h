@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -52,7 +51,7 @@ private:
     void ReadOutput();
     void Keep(QByteArrayView path);
 
-    std::unique_ptr<QProcess> FProcess;
+    QProcess *FProcess = nullptr; // a child of this object
     QByteArray FPrefix; // the server folder with its closing "/"
     TWalkFilter FFilter;
     QByteArray FPending; // a path not yet ended by its NUL
