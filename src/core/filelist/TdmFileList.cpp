@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -445,26 +444,15 @@ void TdmFileList::IndexRowsFound()
     int maxFolderIndex = FSearchResult->MaxFolderIndex();
     int maxFieldIndex = FSearchResult->MaxFieldIndex();
     int foundCount = FSearchResult->FoundCount();
-    // Rows come folder by folder: each is asked about from its folder, not by its whole path.
-    int folderFd = -1;
-    QByteArray folder;
     {
         const TControlsGuard controls(FSource);
         for (const QByteArray &serverPath : found) {
             const QByteArray local = root + serverPath.sliced(prefix.size());
-            const qsizetype slash = local.lastIndexOf('/');
-            if (QByteArrayView(local).first(slash) != folder) {
-                if (folderFd >= 0)
-                    ::close(folderFd);
-                folder = local.first(slash);
-                folderFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            }
-            const char *name = local.constData() + slash + 1;
             constexpr unsigned Mask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
             struct statx st;
             // A link to nothing keeps its own data, as in a walk; what is gone is left out.
-            if (folderFd < 0 || (::statx(folderFd, name, 0, Mask, &st) != 0
-                                 && ::statx(folderFd, name, AT_SYMLINK_NOFOLLOW, Mask, &st) != 0))
+            if (::statx(AT_FDCWD, local.constData(), 0, Mask, &st) != 0
+                && ::statx(AT_FDCWD, local.constData(), AT_SYMLINK_NOFOLLOW, Mask, &st) != 0)
                 continue;
             const QString path = QFile::decodeName(local);
             if (S_ISDIR(st.stx_mode)) {
@@ -474,20 +462,19 @@ void TdmFileList::IndexRowsFound()
             } else if (S_ISREG(st.stx_mode) || S_ISLNK(st.stx_mode)) {
                 if (!FContext->IncludeFiles())
                     continue;
+                // In UTC: the table keeps seconds, and local time would read the zone file each time.
                 const QDateTime created = (st.stx_mask & STATX_BTIME)
-                                              ? QDateTime::fromSecsSinceEpoch(st.stx_btime.tv_sec)
+                                              ? QDateTime::fromSecsSinceEpoch(st.stx_btime.tv_sec, Qt::UTC)
                                               : QDateTime();
                 // The import's row builder, given what was just read.
-                AppendFileRow(local, path.toLower(), QByteArrayView(name, local.size() - slash - 1), false,
-                              created, QDateTime::fromSecsSinceEpoch(st.stx_mtime.tv_sec),
+                AppendFileRow(local, path.toLower(), FileNameParts::FileName(local), false, created,
+                              QDateTime::fromSecsSinceEpoch(st.stx_mtime.tv_sec, Qt::UTC),
                               qint64(st.stx_size), rootLower, maxFolderIndex, maxFieldIndex);
             } else {
                 continue; // sockets, FIFOs, devices: never listed
             }
             ++foundCount;
         }
-        if (folderFd >= 0)
-            ::close(folderFd);
         FSearchResult->SetMaxFolderIndex(maxFolderIndex);
         FSearchResult->SetMaxFieldIndex(maxFieldIndex);
         FSearchResult->SetFoundCount(foundCount);

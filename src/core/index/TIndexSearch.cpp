@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -29,7 +30,11 @@ QString escapedForRegex(const QString &text)
 
 } // namespace
 
-TIndexSearch::TIndexSearch(QObject *parent) : QObject(parent) {}
+TIndexSearch::TIndexSearch(QObject *parent) : QObject(parent), FHandOver(new QTimer(this))
+{
+    FHandOver->setSingleShot(true);
+    connect(FHandOver, &QTimer::timeout, this, &TIndexSearch::HandOver);
+}
 
 TIndexSearch::~TIndexSearch()
 {
@@ -73,6 +78,7 @@ void TIndexSearch::Start(const TQuery &Query)
                                         : Query.Keyword.toLower().toUtf8();
     FPending.clear();
     FFound.clear();
+    FSinceHandOver.invalidate();
 
     FProcess = new QProcess(this);
     // Case is folded by the locale: a UTF-8 one whatever the caller's.
@@ -86,6 +92,7 @@ void TIndexSearch::Start(const TQuery &Query)
     connect(process, &QProcess::readyReadStandardOutput, this, &TIndexSearch::ReadOutput);
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
         ReadOutput();
+        HandOver();
         const QString error = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
         // plocate ends with 1 when it finds nothing.
         const bool ok = status == QProcess::NormalExit && (exitCode == 0 || (exitCode == 1 && error.isEmpty()));
@@ -98,6 +105,7 @@ void TIndexSearch::Start(const TQuery &Query)
 
 void TIndexSearch::Stop()
 {
+    FHandOver->stop();
     if (!FProcess)
         return;
     FProcess->disconnect(this);
@@ -117,14 +125,26 @@ bool TIndexSearch::IsRunning() const
 
 void TIndexSearch::ReadOutput()
 {
-    const std::size_t before = FFound.size();
     FPending.append(FProcess->readAllStandardOutput());
     qsizetype start = 0;
     for (qsizetype end; (end = FPending.indexOf('\0', start)) >= 0; start = end + 1)
         Keep(QByteArrayView(FPending).sliced(start, end - start));
     FPending.remove(0, start);
-    if (FFound.size() > before)
-        Q_EMIT found();
+    if (FFound.empty() || FHandOver->isActive())
+        return;
+    if (!FSinceHandOver.isValid() || FSinceHandOver.elapsed() >= HandOverInterval)
+        HandOver();
+    else
+        FHandOver->start(HandOverInterval - int(FSinceHandOver.elapsed()));
+}
+
+void TIndexSearch::HandOver()
+{
+    FHandOver->stop();
+    if (FFound.empty())
+        return;
+    FSinceHandOver.start();
+    Q_EMIT found();
 }
 
 void TIndexSearch::Keep(QByteArrayView path)

@@ -3,6 +3,7 @@
 #include "filelist/TFolderReader.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class QProcess;
+class QTimer;
 
 // Asks a plocate database for the names that hold a keyword, as a keyword walk would keep
 // them: below one folder, hidden entries left out, the name compared by the walk's own
@@ -50,10 +52,17 @@ Q_SIGNALS:
 private:
     void ReadOutput();
     void Keep(QByteArrayView path);
+    void HandOver();
+
+    // What arrives is handed over at once the first time, then at most every
+    // HandOverInterval: the views take in rows once per batch, not per chunk of output.
+    static constexpr int HandOverInterval = 10; // ms
 
     QProcess *FProcess = nullptr; // a child of this object
     QByteArray FPrefix; // the server folder with its closing "/"
     TWalkFilter FFilter;
     QByteArray FPending; // a path not yet ended by its NUL
     std::vector<QByteArray> FFound;
+    QTimer *FHandOver = nullptr;
+    QElapsedTimer FSinceHandOver;
 };

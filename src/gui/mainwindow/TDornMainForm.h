@@ -153,6 +153,7 @@ private:
     void onKeywordFoldChanged();
     NameFold::Options keywordFold() const;
     void startIndexScan(const QString &ServerFolder);
+    void writeListingChoices();
 
     // Commands on the grid's items.
     void onRowDoubleClicked(const QByteArray &Path, bool IsFolder);

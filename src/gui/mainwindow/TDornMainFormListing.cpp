@@ -110,11 +110,8 @@ void TDornMainForm::StartGridScan()
 {
     dmFileList->StopScan();
     m_indexStatus.clear();
+    writeListingChoices();
     QorExplorerContext *context = dmFileList->Context();
-    context->SetIncludeFiles(!m_gridFoldersRadio->isChecked());
-    context->SetIncludeFolders(!m_gridFilesRadio->isChecked());
-    context->SetKeyword(m_keywordEdit->text());
-    context->SetKeywordFold(keywordFold());
     if (context->Depth() > 0)
         SwitchView(QStringLiteral("ext"), false);
     m_grid->HideSplitColumns();
@@ -124,6 +121,16 @@ void TDornMainForm::StartGridScan()
     m_grid->FitColumns();
     if (dmFileList->cdsFiles().rowCount() > 0)
         m_grid->FocusFirstRow();
+}
+
+// The kinds of rows and the keyword, as the window's controls choose them.
+void TDornMainForm::writeListingChoices()
+{
+    QorExplorerContext *context = dmFileList->Context();
+    context->SetIncludeFiles(!m_gridFoldersRadio->isChecked());
+    context->SetIncludeFolders(!m_gridFilesRadio->isChecked());
+    context->SetKeyword(m_keywordEdit->text());
+    context->SetKeywordFold(keywordFold());
 }
 
 void TDornMainForm::UpdateSubFolderCaption(int Depth)
@@ -152,11 +159,7 @@ void TDornMainForm::actSearchExecute()
 void TDornMainForm::startIndexScan(const QString &ServerFolder)
 {
     dmFileList->StopScan();
-    QorExplorerContext *context = dmFileList->Context();
-    context->SetIncludeFiles(!m_gridFoldersRadio->isChecked());
-    context->SetIncludeFolders(!m_gridFilesRadio->isChecked());
-    context->SetKeyword(m_keywordEdit->text());
-    context->SetKeywordFold(keywordFold());
+    writeListingChoices();
     m_indexStatus = QStringLiteral("インデックス検索 (%1): ")
                         .arg(IndexAgeText(dmClient->DatabaseTime(), QDateTime::currentDateTime()));
     m_grid->HideSplitColumns();
