@@ -28,7 +28,8 @@ bool contains(QByteArrayView name, QByteArrayView foldedKeyword, Options options
 
 // A POSIX extended regular expression that matches at least every name whose folded form
 // contains `foldedKeyword`: each character becomes the choice of every form that folds to
-// it. For a search engine that cannot fold by itself; its results still need contains().
+// it, special characters escaped (with no options, the forms of each letter's case). For
+// a search engine that cannot fold by itself; its results still need contains().
 QString regexFor(QStringView foldedKeyword, Options options);
 
 } // namespace NameFold

@@ -16,16 +16,23 @@ bool hasGlobCharacters(const QString &keyword)
            || keyword.contains(QLatin1Char('[')) || keyword.contains(QLatin1Char('\\'));
 }
 
-QString escapedForRegex(const QString &text)
+// The engine's arguments: the keyword comes after "--", never taken for an option.
+QStringList engineArguments(const TIndexSearch::TQuery &Query)
 {
-    static const QString Special = QStringLiteral("\\.[]()*+?{}|^$");
-    QString out;
-    for (QChar c : text) {
-        if (Special.contains(c))
-            out.append(QLatin1Char('\\'));
-        out.append(c);
+    QStringList arguments = {QStringLiteral("-d"), Query.Database, QStringLiteral("-b"), QStringLiteral("-i"),
+                             QStringLiteral("-0")};
+    QString pattern = Query.Keyword;
+    if (Query.KeywordFold) {
+        // plocate cannot fold widths or kana: it is asked for every form, and the
+        // names are compared folded afterwards.
+        arguments.append(QStringLiteral("--regex"));
+        pattern = NameFold::regexFor(NameFold::fold(Query.Keyword, Query.KeywordFold), Query.KeywordFold);
+    } else if (hasGlobCharacters(pattern)) {
+        arguments.append(QStringLiteral("--regex"));
+        pattern = NameFold::regexFor(pattern.toLower(), 0);
     }
-    return out;
+    arguments << QStringLiteral("--") << pattern;
+    return arguments;
 }
 
 } // namespace
@@ -43,24 +50,6 @@ TIndexSearch::~TIndexSearch()
         FProcess->kill();
         FProcess->waitForFinished(1000);
     }
-}
-
-QStringList TIndexSearch::Arguments(const TQuery &Query)
-{
-    QStringList arguments = {QStringLiteral("-d"), Query.Database, QStringLiteral("-b"), QStringLiteral("-i"),
-                             QStringLiteral("-0")};
-    QString pattern = Query.Keyword;
-    if (Query.KeywordFold) {
-        // plocate cannot fold widths or kana: it is asked for every form, and the
-        // names are compared folded afterwards.
-        arguments.append(QStringLiteral("--regex"));
-        pattern = NameFold::regexFor(NameFold::fold(Query.Keyword, Query.KeywordFold), Query.KeywordFold);
-    } else if (hasGlobCharacters(pattern)) {
-        arguments.append(QStringLiteral("--regex"));
-        pattern = escapedForRegex(pattern);
-    }
-    arguments << QStringLiteral("--") << pattern;
-    return arguments;
 }
 
 void TIndexSearch::Start(const TQuery &Query)
@@ -86,7 +75,7 @@ void TIndexSearch::Start(const TQuery &Query)
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     FProcess->setProcessEnvironment(environment);
     FProcess->setProgram(QStandardPaths::findExecutable(QStringLiteral("plocate")));
-    FProcess->setArguments(Arguments(Query));
+    FProcess->setArguments(engineArguments(Query));
     FProcess->setProcessChannelMode(QProcess::SeparateChannels);
     QProcess *process = FProcess;
     connect(process, &QProcess::readyReadStandardOutput, this, &TIndexSearch::ReadOutput);

@@ -41,9 +41,6 @@ public:
     // The part of every found path that stands for the server folder.
     const QByteArray &ServerPrefix() const { return FPrefix; }
 
-    // The arguments the engine is called with (the keyword is never taken for an option).
-    static QStringList Arguments(const TQuery &Query);
-
 Q_SIGNALS:
     void found();
     // Ok false when the engine could not be run or failed; Error then says why.
