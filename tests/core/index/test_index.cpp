@@ -94,7 +94,7 @@ void TestIndex::settings_data()
     QTest::newRow("database missing") << plocate << "none" << false << "<root>/Sales/2005";
     QTest::newRow("not a plocate database") << plocate << "garbage" << false << "<root>/Sales/2005";
     QTest::newRow("database unreadable") << plocate << "unreadable" << false << "<root>/Sales/2005";
-    // \\srv\docs\ seen as D:\share\docs: \\srv\docs\Sales\2005 → d:\share\docs\sales\2005.
+    // The share is /srv/share/docs on the server and the mount point here.
     QTest::newRow("mapped, globalpath the root")
         << plocate + "globalpath=<root>/\nlocalpath=/srv/share/docs\n" << "plocate" << true
         << "/srv/share/docs/Sales/2005";
