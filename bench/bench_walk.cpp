@@ -1,6 +1,7 @@
 // Times dorn-list against find over one synthetic tree, warm cache, alternating runs.
 //
 //   bench_walk [--files N] [--folders M] [--runs R] [--tree DIR] [--dorn-list PATH]
+//              [--keyword TEXT [--ignore-width] [--ignore-kana]]
 //
 // The tree is built once per size under DIR and reused by later runs (see BenchTree).
 // Besides find, dorn-list is held against the least a walk can do: a bare walk of its
@@ -128,7 +129,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption treeOption("tree", "Where the trees are kept.", "DIR",
                                         QDir::tempPath() + "/dorn-bench");
     const QCommandLineOption programOption("dorn-list", "The dorn-list to time.", "PATH", DORN_LIST);
-    parser.addOptions({filesOption, foldersOption, runsOption, treeOption, programOption});
+    const QCommandLineOption keywordOption("keyword", "Walks with this keyword (never through an index).", "TEXT");
+    const QCommandLineOption widthOption("ignore-width", "The keyword ignores width.");
+    const QCommandLineOption kanaOption("ignore-kana", "The keyword ignores kana.");
+    parser.addOptions({filesOption, foldersOption, runsOption, treeOption, programOption, keywordOption, widthOption,
+                       kanaOption});
     parser.process(app);
 
     const int files = parser.value(filesOption).toInt();
@@ -139,7 +144,13 @@ int main(int argc, char *argv[])
         return 1;
 
     const QString dornList = parser.value(programOption);
-    const QStringList dornArguments = {"--stats", root};
+    QStringList dornArguments = {"--stats", root};
+    if (parser.isSet(keywordOption))
+        dornArguments << "--no-index" << "--keyword" << parser.value(keywordOption);
+    if (parser.isSet(widthOption))
+        dornArguments << "--ignore-width";
+    if (parser.isSet(kanaOption))
+        dornArguments << "--ignore-kana";
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList limitArguments = {"--limit-walk", root};
 

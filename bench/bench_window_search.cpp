@@ -2,7 +2,11 @@
 // type a keyword every name holds into the keyword box, press Enter, wait for the walk's
 // end. Compared with find's walk of the same tree, in one run.
 //
-//   bench_window_search [--files N] [--folders M] [--runs R] [--tree DIR]
+//   bench_window_search [--files N] [--folders M] [--runs R] [--tree DIR] [--keyword TEXT] [--index]
+//
+// With --index the search asks an index of the tree's folder instead of walking: the
+// index is built once with dorn-index over DIR (beside the tree, which stays as it is)
+// and rebuilt when the tree is newer.
 //
 // Without DISPLAY it starts its own Xvfb; it always uses the xcb platform, since an
 // offscreen window skips the painting and layout that a user's window pays for.
@@ -21,6 +25,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -134,7 +139,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption runsOption("runs", "Timed searches and finds.", "R", "3");
     const QCommandLineOption treeOption("tree", "Where the trees are kept.", "DIR", QDir::tempPath() + "/dorn-bench");
     const QCommandLineOption keywordOption("keyword", "What to search for (every name holds it).", "TEXT", "_");
-    parser.addOptions({filesOption, foldersOption, runsOption, treeOption, keywordOption});
+    const QCommandLineOption indexOption("index", "Search an index of the tree instead of walking it.");
+    parser.addOptions({filesOption, foldersOption, runsOption, treeOption, keywordOption, indexOption});
     parser.process(app);
 
     const QString root = BenchTree::ensure(parser.value(treeOption), parser.value(filesOption).toInt(),
@@ -145,6 +151,23 @@ int main(int argc, char *argv[])
 
     TdmFileList fileList;
     TdmClient client;
+    if (parser.isSet(indexOption)) {
+        const QString base = QFileInfo(root).path();
+        const QFileInfo database(base + "/.dorn-index/index.db");
+        if (!database.exists() || database.lastModified() < QFileInfo(root + ".done").lastModified()) {
+            QProcess index;
+            index.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            index.start(DORN_INDEX, {base});
+            if (!index.waitForFinished(-1) || index.exitCode() != 0)
+                return 1;
+        }
+        client.SetRootOverride(base);
+        QString serverFolder;
+        if (!client.IsIndexedFolder(root, serverFolder)) {
+            std::fprintf(stderr, "the index of %s cannot be read\n", qPrintable(base));
+            return 1;
+        }
+    }
     TDornMainForm window(&fileList, &client, {root});
     window.show();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())

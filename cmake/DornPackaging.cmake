@@ -43,7 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 # window and no tool bar pictures.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
-# The file type pictures, the Japanese font, Qt's own texts in Japanese and network drives.
+# The file type pictures, the Japanese font, Qt's own texts in Japanese, network drives and
+# the index engine of the keyword search.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "breeze-icon-theme, fonts-ipafont-gothic | fonts-japanese-gothic, qt6-translations-l10n, gvfs-backends, gvfs-fuse")
+    "breeze-icon-theme, fonts-ipafont-gothic | fonts-japanese-gothic, qt6-translations-l10n, gvfs-backends, gvfs-fuse, plocate")
 include(CPack)

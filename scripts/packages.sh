@@ -8,6 +8,7 @@ DORN_RUN_PACKAGES=(
   fonts-ipafont-gothic breeze-icon-theme desktop-file-utils shared-mime-info qt6-translations-l10n
   gvfs-backends gvfs-fuse
   librsvg2-bin
+  plocate
 )
 
 # Making the Debian package (package.sh): dpkg-shlibdeps and dpkg-buildflags.

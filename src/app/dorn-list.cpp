@@ -4,6 +4,7 @@
 #include "cli/TCommandLineTranslator.h"
 #include "errors/ERk3Exception.h"
 #include "filelist/TdmFileList.h"
+#include "index/TdmClient.h"
 #include "version/ProgramInfo.h"
 #include "xls/TXlsWriter.h"
 
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -86,8 +88,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption xlsOption(QStringLiteral("xls"),
                                        QStringLiteral("一覧を出力する代わりに、Excel 形式 (.xls) のファイルに書き出します。"),
                                        QStringLiteral("ファイル"));
+    const QCommandLineOption ignoreWidthOption(QStringLiteral("ignore-width"),
+                                               QStringLiteral("キーワードの全角と半角を区別しません。"));
+    const QCommandLineOption ignoreKanaOption(QStringLiteral("ignore-kana"),
+                                              QStringLiteral("キーワードのひらがなとカタカナを区別しません。"));
+    const QCommandLineOption noIndexOption(QStringLiteral("no-index"),
+                                           QStringLiteral("インデックスがあっても使わず、フォルダをたどって検索します。"));
     parser.addOptions({helpOption, versionOption, depthOption, keywordOption, foldersOnlyOption, filesOnlyOption,
-                       hiddenOption, statsOption, xlsOption});
+                       hiddenOption, statsOption, xlsOption, ignoreWidthOption, ignoreKanaOption, noIndexOption});
     parser.addPositionalArgument(QStringLiteral("フォルダ"), QStringLiteral("一覧にするフォルダ。"));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -121,6 +129,8 @@ int main(int argc, char *argv[])
     context->SetIncludeFiles(!parser.isSet(foldersOnlyOption));
     context->SetIncludeFolders(!parser.isSet(filesOnlyOption));
     context->SetIncludeHidden(parser.isSet(hiddenOption));
+    context->SetKeywordFold((parser.isSet(ignoreWidthOption) ? NameFold::IgnoreWidth : 0)
+                            | (parser.isSet(ignoreKanaOption) ? NameFold::IgnoreKana : 0));
 
     // The text goes out while the walk runs: each step's rows after the step.
     const TFileTable &table = fileList.cdsFiles();
@@ -133,8 +143,28 @@ int main(int argc, char *argv[])
 
     QElapsedTimer walkTimer;
     walkTimer.start();
-    fileList.StartScan();
-    fileList.ScanToEnd();
+    // A keyword search asks the index first, as the window's search does.
+    TdmClient client;
+    client.SetRootOverride(qEnvironmentVariable("DORN_INDEX_ROOT"));
+    QString serverFolder;
+    bool walk = true;
+    if (!context->Keyword().isEmpty() && !parser.isSet(noIndexOption)
+        && client.IsIndexedFolder(root, serverFolder)) {
+        QEventLoop loop;
+        fileList.SetOnScanFinished([&loop](TdmFileList *) { loop.quit(); });
+        fileList.StartIndexScan(client.Database(), serverFolder);
+        if (fileList.IsIndexScanning())
+            loop.exec();
+        fileList.SetOnScanFinished(nullptr);
+        walk = !fileList.IndexScanError().isEmpty();
+        if (walk)
+            QTextStream(stderr) << "dorn-list: インデックスを読めないため、フォルダをたどります: "
+                                << fileList.IndexScanError() << '\n';
+    }
+    if (walk) {
+        fileList.StartScan();
+        fileList.ScanToEnd();
+    }
     const qint64 walkMs = walkTimer.elapsed();
 
     if (toXls) {

@@ -122,6 +122,7 @@ int main(int argc, char *argv[])
     FileIcons();
     TdmFileList dmFileList;
     TdmClient dmClient;
+    dmClient.SetRootOverride(qEnvironmentVariable("DORN_INDEX_ROOT"));
     TDornMainForm DornMainForm(&dmFileList, &dmClient, command.Request);
     TFileManagerService fileManager(FileManagerCallsFor(&DornMainForm));
     if (command.Service) {

@@ -49,7 +49,8 @@ grep -qx 'Exec=/usr/bin/dorn --service' "$root/usr/share/dbus-1/services/"*.serv
 for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
   [ -s "$root/usr/share/icons/hicolor/$size/apps/$id.png" ] || fail "no $size icon"
 done
-for page in man1/dorn.1.gz man1/dorn-list.1.gz ja/man1/dorn.1.gz ja/man1/dorn-list.1.gz; do
+for page in man1/dorn.1.gz man1/dorn-list.1.gz man1/dorn-index.1.gz ja/man1/dorn.1.gz ja/man1/dorn-list.1.gz \
+            ja/man1/dorn-index.1.gz; do
   [ -s "$root/usr/share/man/$page" ] || fail "no manual page $page"
 done
 

@@ -46,7 +46,7 @@ void ReadFolderContent(TFolderListing &listing, const QByteArray &folder, const 
         sub.NameLength = int(name.size());
         sub.Name = keepName(name);
         sub.IsLink = isLink;
-        sub.GivesRow = filter.IncludeFolders && Utf8Text::lowerContains(name, filter.Keyword);
+        sub.GivesRow = filter.IncludeFolders && filter.matches(name);
         content.SubFolders.push_back(sub);
     };
 
@@ -61,7 +61,7 @@ void ReadFolderContent(TFolderListing &listing, const QByteArray &folder, const 
             addSubFolder(entry.Name, false);
             continue;
         }
-        const bool matches = Utf8Text::lowerContains(entry.Name, filter.Keyword);
+        const bool matches = filter.matches(entry.Name);
         if (entry.Type == TFolderEntry::File && !(filter.IncludeFiles && matches))
             continue;
         // A link to a folder can only give a row, never an entry into it.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "NameFold.h"
+#include "Utf8Text.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QMutex>
@@ -16,11 +19,18 @@ class TFolderListing;
 // Which entries of a folder a walk keeps, and so which it must ask the file system about.
 struct TWalkFilter
 {
-    QByteArray Keyword; // lower-cased UTF-8; empty keeps every name
+    QByteArray Keyword; // lower-cased UTF-8, folded by KeywordFold; empty keeps every name
     bool IncludeFiles = true;
     bool IncludeFolders = true;
     bool IncludeHidden = false; // names beginning with "."
+    NameFold::Options KeywordFold = 0;
     bool operator==(const TWalkFilter &) const = default;
+
+    bool matches(QByteArrayView name) const
+    {
+        return KeywordFold ? NameFold::contains(name, Keyword, KeywordFold)
+                           : Utf8Text::lowerContains(name, Keyword);
+    }
 };
 
 // What a walk takes from one folder, in listing order: the files that give rows, with

@@ -4,12 +4,14 @@
 #include "TFileListModel.h"
 #include "TFolderListing.h"
 #include "Utf8Text.h"
+#include "index/TIndexSearch.h"
 #include "paths/FileNameParts.h"
 
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -152,8 +154,16 @@ void TdmFileList::AddFileRow(const QString &Path, const QDateTime &CreateTime,
 
     // A mapped path comes from elsewhere in lower case: that is the only form there is.
     const QByteArray exactPath = QFile::encodeName(MapFrom.isEmpty() ? Path : lowerPath);
+    AppendFileRow(exactPath, lowerPath, QFile::encodeName(FileNameParts::FileName(Path).toString()),
+                  isFolderOnDisk(exactPath), CreateTime, UpdateTime, Size, Root, MaxFolderIndex, MaxFieldIndex);
+}
+
+void TdmFileList::AppendFileRow(const QByteArray &exactPath, const QString &lowerPath, QByteArrayView name,
+                                bool isFolder, const QDateTime &CreateTime, const QDateTime &UpdateTime,
+                                qint64 Size, const QString &Root, int &MaxFolderIndex, int &MaxFieldIndex)
+{
     TFileTable::Row row;
-    if (isFolderOnDisk(exactPath)) {
+    if (isFolder) {
         row.Flags = TFileTable::FlagIsFolder;
     } else {
         row.Flags = TFileTable::FlagHasSize;
@@ -169,8 +179,7 @@ void TdmFileList::AddFileRow(const QString &Path, const QDateTime &CreateTime,
     }
     const int folderIndex = FolderIndexFor(FileNameParts::Folder(exactPath),
                                            FileNameParts::Folder(lowerPath).toUtf8(), Root);
-    AppendRow(folderIndex, row, QFile::encodeName(FileNameParts::FileName(Path).toString()),
-              MaxFolderIndex, MaxFieldIndex);
+    AppendRow(folderIndex, row, name, MaxFolderIndex, MaxFieldIndex);
 }
 
 void TdmFileList::AddFolderRow(const QString &Path, const QString &Root, int &MaxFolderIndex,
@@ -214,10 +223,17 @@ QByteArray TdmFileList::NextQueuedFolder()
     return QueueIndex < FolderQueue.size() ? std::exchange(FolderQueue[QueueIndex++], QByteArray()) : QByteArray();
 }
 
-TWalkFilter TdmFileList::WalkFilter() const
+TWalkFilter TdmFileList::WalkFilter()
 {
-    return {FContext->Keyword().toUtf8(), FContext->IncludeFiles(), FContext->IncludeFolders(),
-            FContext->IncludeHidden()};
+    // The keyword is folded once, not for every folder.
+    const NameFold::Options fold = FContext->KeywordFold();
+    if (FContext->Keyword() != FMatchedKeyword || fold != FMatchedFold) {
+        FMatchedKeyword = FContext->Keyword();
+        FMatchedFold = fold;
+        FMatchKeyword = fold ? NameFold::foldUtf8(FMatchedKeyword.toUtf8(), fold) : FMatchedKeyword.toUtf8();
+    }
+    return {FMatchKeyword, FContext->IncludeFiles(), FContext->IncludeFolders(),
+            FContext->IncludeHidden(), fold};
 }
 
 int TdmFileList::RootLevel() const
@@ -237,6 +253,8 @@ void TdmFileList::StartReader()
 
 void TdmFileList::StartScan()
 {
+    if (FIndexSearch)
+        FIndexSearch->Stop();
     FSearchResult->SetScannedFolderCount(0);
     FSearchResult->SetFoundCount(0);
     FSearchResult->SetMaxFolderIndex(-1);
@@ -258,6 +276,10 @@ void TdmFileList::StopScan()
     // nothing and reports the walk finished.
     FolderQueue.clear();
     FReader.stop();
+    if (IsIndexScanning()) {
+        FIndexSearch->Stop();
+        IndexScanFinished(true, QString());
+    }
 }
 
 void TdmFileList::ScanOnIdle()
@@ -381,4 +403,98 @@ void TdmFileList::ListFolder(const QByteArray &Folder, const QString &Root, int 
             QueueFolder(path.append(name));
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The index in place of the walk
+
+bool TdmFileList::IsIndexScanning() const
+{
+    return FIndexSearch && FIndexSearch->IsRunning();
+}
+
+void TdmFileList::StartIndexScan(const QString &Database, const QString &ServerFolder)
+{
+    StopScan();
+    ResetQueue();
+    // A walk stopped before reports its end no more: this listing's end replaces it.
+    FScanTimer->stop();
+    FIdleTurn->stop();
+    FSearchResult->SetScannedFolderCount(0);
+    FSearchResult->SetFoundCount(0);
+    FSearchResult->SetMaxFolderIndex(-1);
+    FSearchResult->SetMaxFieldIndex(-1);
+    FIndexScanError.clear();
+    if (FOnScanStarted)
+        FOnScanStarted(this);
+    ClearList();
+    if (!FIndexSearch) {
+        FIndexSearch = std::make_unique<TIndexSearch>();
+        connect(FIndexSearch.get(), &TIndexSearch::found, this, &TdmFileList::IndexRowsFound);
+        connect(FIndexSearch.get(), &TIndexSearch::finished, this, &TdmFileList::IndexScanFinished);
+    }
+    FIndexSearch->Start(
+        {Database, ServerFolder, FContext->Keyword(), FContext->KeywordFold(), FContext->IncludeHidden()});
+}
+
+void TdmFileList::IndexRowsFound()
+{
+    const std::vector<QByteArray> found = FIndexSearch->TakeFound();
+    const QByteArray &prefix = FIndexSearch->ServerPrefix();
+    const QString rootLower = FContext->RootFolder().toLower();
+    const QByteArray root = withTrailingSlash(QFile::encodeName(FContext->RootFolder()));
+    int maxFolderIndex = FSearchResult->MaxFolderIndex();
+    int maxFieldIndex = FSearchResult->MaxFieldIndex();
+    int foundCount = FSearchResult->FoundCount();
+    {
+        const TControlsGuard controls(FSource);
+        for (const QByteArray &serverPath : found) {
+            const QByteArray local = root + serverPath.sliced(prefix.size());
+            constexpr unsigned Mask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+            struct statx st;
+            // A link to nothing keeps its own data, as in a walk; what is gone is left out.
+            if (::statx(AT_FDCWD, local.constData(), 0, Mask, &st) != 0
+                && ::statx(AT_FDCWD, local.constData(), AT_SYMLINK_NOFOLLOW, Mask, &st) != 0)
+                continue;
+            const QString path = QFile::decodeName(local);
+            if (S_ISDIR(st.stx_mode)) {
+                if (!FContext->IncludeFolders())
+                    continue;
+                AddFolderRow(path, rootLower, maxFolderIndex, maxFieldIndex);
+            } else if (S_ISREG(st.stx_mode) || S_ISLNK(st.stx_mode)) {
+                if (!FContext->IncludeFiles())
+                    continue;
+                // In UTC: the table keeps seconds, and local time would read the zone file each time.
+                const QDateTime created = (st.stx_mask & STATX_BTIME)
+                                              ? QDateTime::fromSecsSinceEpoch(st.stx_btime.tv_sec, Qt::UTC)
+                                              : QDateTime();
+                // The import's row builder, given what was just read.
+                AppendFileRow(local, path.toLower(), FileNameParts::FileName(local), false, created,
+                              QDateTime::fromSecsSinceEpoch(st.stx_mtime.tv_sec, Qt::UTC),
+                              qint64(st.stx_size), rootLower, maxFolderIndex, maxFieldIndex);
+            } else {
+                continue; // sockets, FIFOs, devices: never listed
+            }
+            ++foundCount;
+        }
+        FSearchResult->SetMaxFolderIndex(maxFolderIndex);
+        FSearchResult->SetMaxFieldIndex(maxFieldIndex);
+        FSearchResult->SetFoundCount(foundCount);
+        FCurrentScanFolder = FContext->RootFolder();
+        if (FOnScanProgress)
+            FOnScanProgress(this);
+    }
+}
+
+void TdmFileList::IndexScanFinished(bool Ok, const QString &Error)
+{
+    if (!Ok)
+        FIndexScanError = Error.isEmpty() ? QStringLiteral("plocate") : Error;
+    // The counters are shown once more, also when nothing was found.
+    FCurrentScanFolder = FContext->RootFolder();
+    if (FOnScanProgress)
+        FOnScanProgress(this);
+    FCurrentScanFolder.clear();
+    if (FOnScanFinished)
+        FOnScanFinished(this);
 }

@@ -17,6 +17,7 @@
 class QTimer;
 class TFileListModel;
 class TFolderListing;
+class TIndexSearch;
 
 // The file list and the folder walk that fills it.
 //
@@ -66,6 +67,15 @@ public:
     // Whether folders wait to be listed.
     bool IsScanning() const { return QueueIndex < FolderQueue.size(); }
 
+    // Lists what an index holds below the server folder for the context's keyword, in
+    // place of a walk: the rows, counters and notifications are a walk's, except that no
+    // folder is counted as scanned. Each row's path is mapped from ServerFolder to
+    // RootFolder and read from the disk; an item no longer there is left out.
+    void StartIndexScan(const QString &Database, const QString &ServerFolder);
+    bool IsIndexScanning() const;
+    // Why the last index listing failed; empty when it did not.
+    const QString &IndexScanError() const { return FIndexScanError; }
+
     static int CountPathDelimiters(QByteArrayView Path);
 
 private:
@@ -73,7 +83,7 @@ private:
     void ResetQueue();
     void QueueFolder(const QByteArray &Path);
     QByteArray NextQueuedFolder();
-    TWalkFilter WalkFilter() const;
+    TWalkFilter WalkFilter();
     int RootLevel() const;
     void StartReader();
     void ListFolder(const QByteArray &Folder, const QString &Root, int &MaxFolderIndex,
@@ -84,6 +94,10 @@ private:
                        const QString &rootLower);
     void AppendRow(int folderIndex, TFileTable::Row row, QByteArrayView name,
                    int &MaxFolderIndex, int &MaxFieldIndex);
+    // AddFileRow's row, for a path already mapped and read from the disk.
+    void AppendFileRow(const QByteArray &exactPath, const QString &lowerPath, QByteArrayView name, bool isFolder,
+                       const QDateTime &CreateTime, const QDateTime &UpdateTime, qint64 Size,
+                       const QString &Root, int &MaxFolderIndex, int &MaxFieldIndex);
 
     TFileTable FFiles;
     TFileListModel *FSource = nullptr;
@@ -92,6 +106,12 @@ private:
     QList<QByteArray> FolderQueue; // native paths, as found
     qsizetype QueueIndex = 0;
     QString FCurrentScanFolder;
+
+    void IndexRowsFound();
+    void IndexScanFinished(bool Ok, const QString &Error);
+
+    std::unique_ptr<TIndexSearch> FIndexSearch;
+    QString FIndexScanError;
 
     std::unique_ptr<TFolderListing> FListing; // one buffer for every folder of a walk
     TFolderReader FReader;
@@ -103,6 +123,11 @@ private:
     TNotifyEvent FOnScanProgress;
     TNotifyEvent FOnScanFinished;
     TNotifyEvent FOnScanStarted;
+
+    // The keyword as the walk compares it, and what it was made from.
+    QByteArray FMatchKeyword;
+    QString FMatchedKeyword;
+    NameFold::Options FMatchedFold = 0;
 
     // The folder record that the row builders used last, reused while rows stay in it.
     QByteArray FLastFolder;

@@ -241,6 +241,10 @@ void TDornMainForm::createActions()
         {&actRefresh, "actRefresh", "View", "最新の情報に更新(&R)", 18, &TDornMainForm::actRefreshExecute},
         {&actSearch, "actSearch", "Search", "検索", NoPicture, &TDornMainForm::actSearchExecute},
         {&actStopScan, "actStopScan", "Search", "ESCで検索中止", 19, &TDornMainForm::actStopScanExecute},
+        {&actIgnoreWidth, "actIgnoreWidth", "Search", "全角・半角を区別しない", NoPicture,
+         &TDornMainForm::actIgnoreWidthExecute},
+        {&actIgnoreKana, "actIgnoreKana", "Search", "ひらがな・カタカナを区別しない", NoPicture,
+         &TDornMainForm::actIgnoreKanaExecute},
         {&actDelete, "actDelete", "FileList", "削除", 17, &TDornMainForm::actDeleteExecute},
         {&actRenameWizard, "actRenameWizard", "FileList", "名前の変更", 16, &TDornMainForm::actRenameWizardExecute},
         {&actCut, "actCut", "FileList", "切り取り", 13, &TDornMainForm::actCutExecute},
@@ -297,6 +301,8 @@ void TDornMainForm::createActions()
     actShowSplitFolder->setCheckable(true);
     actShowSplitFields->setCheckable(true);
     actShowHiddenFiles->setCheckable(true);
+    actIgnoreWidth->setCheckable(true);
+    actIgnoreKana->setCheckable(true);
 
     m_viewStyleGroup = new QActionGroup(this);
     m_viewStyleGroup->setExclusive(true);
@@ -344,6 +350,10 @@ void TDornMainForm::createMenus()
     m_depthMenu->setObjectName(QStringLiteral("depthMenu"));
     m_depthMenu->addActions(
         {actInclude0Depth, actInclude1Depth, actInclude2Depth, actInclude3Depth, actIncludeAllDepth});
+
+    m_keywordMenu = new QMenu(this);
+    m_keywordMenu->setObjectName(QStringLiteral("keywordMenu"));
+    m_keywordMenu->addActions({actIgnoreWidth, actIgnoreKana});
 
     m_viewStyleMenu = new QMenu(this);
     m_viewStyleMenu->setObjectName(QStringLiteral("viewStyleMenu"));

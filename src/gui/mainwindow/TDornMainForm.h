@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/TStartRequest.h"
+#include "filelist/NameFold.h"
 
 #include <QByteArray>
 #include <QList>
@@ -95,6 +96,8 @@ public Q_SLOTS:
     void actRefreshExecute();
     void actSearchExecute();
     void actStopScanExecute();
+    void actIgnoreWidthExecute();
+    void actIgnoreKanaExecute();
     void actDeleteExecute();
     void actRenameWizardExecute();
     void actCutExecute();
@@ -163,6 +166,11 @@ private:
     void onGroupingChanged(bool Grouped);
     void onSplitOptionChanged();
     void setDepthAndScan(int Depth, bool clearKeyword);
+    void onKeywordPictureClicked();
+    void onKeywordFoldChanged();
+    NameFold::Options keywordFold() const;
+    void startIndexScan(const QString &ServerFolder);
+    void writeListingChoices();
 
     // Commands on the grid's items.
     void onRowDoubleClicked(const QByteArray &Path, bool IsFolder);
@@ -193,6 +201,7 @@ private:
         *actRefresh;
     QAction *actSearch, *actStopScan, *actDelete, *actRenameWizard;
     QAction *actCut, *actCopy, *actPaste;
+    QAction *actIgnoreWidth, *actIgnoreKana;
     QAction *actShowSplitFolder, *actShowSplitFields;
     QAction *actAddNetworkConnection, *actCancelNetworkConnection, *actAbout;
     QAction *actOpen, *actSelectAll, *actDeletePermanently, *actFocusAddress, *actFocusKeyword,
@@ -202,7 +211,7 @@ private:
     QActionGroup *m_viewStyleGroup;
 
     // Menus.
-    QMenu *m_depthMenu, *m_viewStyleMenu, *m_backMenu, *m_forwardMenu, *m_exportMenu;
+    QMenu *m_depthMenu, *m_viewStyleMenu, *m_backMenu, *m_forwardMenu, *m_exportMenu, *m_keywordMenu;
 
     // The main tool bar, the folder bar and the address strip.
     QToolBar *m_mainToolBar;
@@ -214,6 +223,7 @@ private:
     QLabel *m_addressLabel;
     TAddressBox *m_addressBox;
     QLineEdit *m_keywordEdit;
+    QAction *m_keywordPicture; // the search picture in the keyword box: its options
 
     // The folder tree and the two pages.
     QWidget *m_folderPanel;
@@ -233,6 +243,7 @@ private:
     QTimer *m_progressTimer;      // the walk's texts and columns follow it at this pace
     bool m_progressPending = false;
     QString m_lastScanFolder;
+    QString m_indexStatus; // leads the status label while the rows come from an index
     TShellHistory *m_history;
     int m_addressClickState = 0;
     QFileSystemWatcher *m_journalWatcher; // the undo captions follow the journal

@@ -4,13 +4,17 @@
 #include "TDornMainForm.h"
 
 #include "TElidedLabel.h"
+#include "ToolBarImages.h"
 #include "filelist/TdmFileList.h"
 #include "grid/TFileGrid.h"
+#include "index/IndexAge.h"
 #include "index/TdmClient.h"
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -50,6 +54,8 @@ void TDornMainForm::showScanProgress()
 {
     m_progressPending = false;
     m_grid->ShowScanStatus(m_lastScanFolder, m_statusText, m_scanStatusLabel);
+    if (!m_indexStatus.isEmpty())
+        m_scanStatusLabel->setText(m_indexStatus + m_scanStatusLabel->text());
     m_grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
     m_grid->FitColumns();
 }
@@ -60,6 +66,9 @@ void TDornMainForm::onScanFinished()
     if (m_progressPending)
         showScanProgress();
     actStopScan->setVisible(false);
+    // An index that cannot be read after all leaves the search to the walk.
+    if (!m_indexStatus.isEmpty() && !dmFileList->IndexScanError().isEmpty())
+        actIncludeAllDepthExecute();
 }
 
 void TDornMainForm::ClearKeyword()
@@ -102,11 +111,9 @@ void TDornMainForm::actIncludeAllDepthExecute() { setDepthAndScan(1000, false); 
 void TDornMainForm::StartGridScan()
 {
     dmFileList->StopScan();
+    m_indexStatus.clear();
+    writeListingChoices();
     QorExplorerContext *context = dmFileList->Context();
-    context->SetIncludeFiles(!m_gridFoldersRadio->isChecked());
-    context->SetIncludeFolders(!m_gridFilesRadio->isChecked());
-    context->SetKeyword(m_keywordEdit->text());
-    context->SetIncludeHidden(actShowHiddenFiles->isChecked());
     if (context->Depth() > 0)
         SwitchView(QStringLiteral("ext"), false);
     m_grid->HideSplitColumns();
@@ -116,6 +123,17 @@ void TDornMainForm::StartGridScan()
     m_grid->FitColumns();
     if (dmFileList->cdsFiles().rowCount() > 0)
         m_grid->FocusFirstRow();
+}
+
+// The kinds of rows and the keyword, as the window's controls choose them.
+void TDornMainForm::writeListingChoices()
+{
+    QorExplorerContext *context = dmFileList->Context();
+    context->SetIncludeFiles(!m_gridFoldersRadio->isChecked());
+    context->SetIncludeFolders(!m_gridFilesRadio->isChecked());
+    context->SetKeyword(m_keywordEdit->text());
+    context->SetKeywordFold(keywordFold());
+    context->SetIncludeHidden(actShowHiddenFiles->isChecked());
 }
 
 void TDornMainForm::UpdateSubFolderCaption(int Depth)
@@ -133,7 +151,9 @@ void TDornMainForm::actSearchExecute()
     if (!IsGridActive())
         SwitchView(QStringLiteral("ext"), false);
     QString serverFolder;
-    if (!dmClient->IsIndexedFolder(CurrentFolder(), serverFolder))
+    if (dmClient->IsIndexedFolder(CurrentFolder(), serverFolder))
+        startIndexScan(serverFolder);
+    else
         actIncludeAllDepthExecute();
 }
 
@@ -144,6 +164,71 @@ void TDornMainForm::actShowHiddenFilesExecute()
     m_folderTree->SetShowHidden(show);
     if (IsGridActive())
         StartGridScan(); // at the depth it lists now
+}
+
+// The index's rows go through the steps of a walk's: the same table, counters, columns
+// and notifications, so the grid shows them as they come.
+void TDornMainForm::startIndexScan(const QString &ServerFolder)
+{
+    dmFileList->StopScan();
+    writeListingChoices();
+    m_indexStatus = QStringLiteral("インデックス検索 (%1): ")
+                        .arg(IndexAgeText(dmClient->DatabaseTime(), QDateTime::currentDateTime()));
+    m_grid->HideSplitColumns();
+    dmFileList->StartIndexScan(dmClient->Database(), ServerFolder);
+    m_grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
+}
+
+void TDornMainForm::onKeywordPictureClicked()
+{
+    m_keywordMenu->popup(m_keywordEdit->mapToGlobal(QPoint(0, m_keywordEdit->height())));
+}
+
+void TDornMainForm::actIgnoreWidthExecute()
+{
+    onKeywordFoldChanged();
+}
+
+void TDornMainForm::actIgnoreKanaExecute()
+{
+    onKeywordFoldChanged();
+}
+
+NameFold::Options TDornMainForm::keywordFold() const
+{
+    return (actIgnoreWidth->isChecked() ? NameFold::IgnoreWidth : 0)
+           | (actIgnoreKana->isChecked() ? NameFold::IgnoreKana : 0);
+}
+
+// The search picture carries a mark while an option is on, and names the options.
+void TDornMainForm::onKeywordFoldChanged()
+{
+    const QIcon picture = ToolBarImages::Picture(5);
+    QStringList on;
+    for (QAction *option : {actIgnoreWidth, actIgnoreKana}) {
+        if (option->isChecked())
+            on.append(option->text());
+    }
+    if (on.isEmpty()) {
+        m_keywordPicture->setIcon(picture);
+        m_keywordPicture->setToolTip(QStringLiteral("検索の設定"));
+        return;
+    }
+    QIcon marked;
+    for (const int size : {16, 24, 32}) {
+        QPixmap pixmap = picture.pixmap(size, size);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal dot = size * 0.45;
+        const QRectF mark(size - dot, size - dot, dot, dot);
+        painter.setPen(QPen(Qt::white, size / 16.0));
+        painter.setBrush(QColor(0x1e, 0x6f, 0xd9));
+        painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.end();
+        marked.addPixmap(pixmap);
+    }
+    m_keywordPicture->setIcon(marked);
+    m_keywordPicture->setToolTip(QStringLiteral("検索の設定: ") + on.join(QStringLiteral("、")));
 }
 
 void TDornMainForm::actStopScanExecute()

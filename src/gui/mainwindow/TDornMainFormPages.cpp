@@ -131,7 +131,10 @@ QWidget *TDornMainForm::createAddressStrip()
     m_keywordEdit->setObjectName(QStringLiteral("keywordEdit"));
     m_keywordEdit->setFixedWidth(161);
     m_keywordEdit->setAccessibleName(QStringLiteral("キーワード"));
-    m_keywordEdit->addAction(ToolBarImages::Picture(5), QLineEdit::LeadingPosition);
+    m_keywordPicture = m_keywordEdit->addAction(ToolBarImages::Picture(5), QLineEdit::LeadingPosition);
+    m_keywordPicture->setObjectName(QStringLiteral("keywordPicture"));
+    connect(m_keywordPicture, &QAction::triggered, this, &TDornMainForm::onKeywordPictureClicked);
+    onKeywordFoldChanged();
     QAction *clearButton = m_keywordEdit->addAction(
         QIcon::fromTheme(QStringLiteral("edit-clear"), ToolBarImages::Picture(17)), QLineEdit::TrailingPosition);
     clearButton->setObjectName(QStringLiteral("keywordClearButton"));

@@ -1,6 +1,7 @@
 // dorn-list as scripts use it: its output format, its errors and folders it may not read.
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,36 +103,64 @@ void TestDornList::headerAndEscapedValues()
 void TestDornList::options_data()
 {
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("indexed"); // an index built before sub/late_b.txt came
     QTest::addColumn<QStringList>("names");
 
-    QTest::newRow("default: everything") << QStringList() << QStringList({"a.txt", "b.txt", "sub"});
-    QTest::newRow("depth 1") << QStringList({"--depth", "1"}) << QStringList({"a.txt", "sub"});
-    QTest::newRow("files only") << QStringList({"--files-only"}) << QStringList({"a.txt", "b.txt"});
-    QTest::newRow("folders only") << QStringList({"--folders-only"}) << QStringList({"sub"});
-    QTest::newRow("keyword") << QStringList({"--keyword", "B"}) << QStringList({"b.txt", "sub"});
-    QTest::newRow("hidden") << QStringList({"--hidden"})
-                            << QStringList({".cache", ".h.txt", ".inner.txt", "a.txt", "b.txt", "sub"});
-    QTest::newRow("hidden, files only") << QStringList({"--hidden", "--files-only"})
-                                        << QStringList({".h.txt", ".inner.txt", "a.txt", "b.txt"});
+    QTest::newRow("default: everything") << QStringList() << false
+                                         << QStringList({"a.txt", "b.txt", "sub", "テスト.txt"});
+    QTest::newRow("depth 1") << QStringList({"--depth", "1"}) << false << QStringList({"a.txt", "sub", "テスト.txt"});
+    QTest::newRow("files only") << QStringList({"--files-only"}) << false
+                                << QStringList({"a.txt", "b.txt", "テスト.txt"});
+    QTest::newRow("folders only") << QStringList({"--folders-only"}) << false << QStringList({"sub"});
+    QTest::newRow("keyword") << QStringList({"--keyword", "B"}) << false << QStringList({"b.txt", "sub"});
+    QTest::newRow("keyword of another width") << QStringList({"--keyword", "ﾃｽﾄ"}) << false << QStringList();
+    QTest::newRow("width ignored") << QStringList({"--keyword", "ﾃｽﾄ", "--ignore-width"}) << false
+                                   << QStringList({"テスト.txt"});
+    QTest::newRow("kana ignored") << QStringList({"--keyword", "てすと", "--ignore-kana"}) << false
+                                  << QStringList({"テスト.txt"});
+    QTest::newRow("keyword through the index") << QStringList({"--keyword", "B"}) << true
+                                               << QStringList({"b.txt", "sub"});
+    QTest::newRow("index, kana ignored") << QStringList({"--keyword", "てすと", "--ignore-kana"}) << true
+                                         << QStringList({"テスト.txt"});
+    QTest::newRow("no index: the walk") << QStringList({"--keyword", "B", "--no-index"}) << true
+                                        << QStringList({"b.txt", "late_b.txt", "sub"});
+    QTest::newRow("no keyword: the walk") << QStringList({"--files-only"}) << true
+                                          << QStringList({"a.txt", "b.txt", "late_b.txt", "テスト.txt"});
+    QTest::newRow("hidden") << QStringList({"--hidden"}) << false
+                            << QStringList({".cache", ".h.txt", ".inner.txt", "a.txt", "b.txt", "sub", "テスト.txt"});
+    QTest::newRow("hidden, files only") << QStringList({"--hidden", "--files-only"}) << false
+                                        << QStringList({".h.txt", ".inner.txt", "a.txt", "b.txt", "テスト.txt"});
 }
 
 void TestDornList::options()
 {
     QFETCH(QStringList, options);
+    QFETCH(bool, indexed);
     QFETCH(QStringList, names);
     QTemporaryDir dir;
     makeFile(dir.path() + "/a.txt");
     makeFile(dir.path() + "/sub/b.txt");
     makeFile(dir.path() + "/.h.txt");
     makeFile(dir.path() + "/.cache/.inner.txt");
+    makeFile(dir.path() + "/テスト.txt");
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    if (indexed) {
+        if (QStandardPaths::findExecutable("plocate").isEmpty())
+            QSKIP("plocate is not installed");
+        QCOMPARE(runProgram(QStringLiteral(DORN_INDEX), {root}).exitCode, 0);
+        makeFile(root + "/sub/late_b.txt");
+        qputenv("DORN_INDEX_ROOT", QFile::encodeName(root));
+    }
 
-    const Run run = dornList(options << dir.path());
+    const Run run = dornList(options << root);
+    qunsetenv("DORN_INDEX_ROOT");
     QCOMPARE(run.exitCode, 0);
     QStringList got;
     const QList<QByteArray> lines = run.out.trimmed().split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i)
         got << QString::fromUtf8(lines[i].split('\t')[9]);
     got.sort();
+    names.sort();
     QCOMPARE(got, names);
 }
 

@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -81,6 +83,9 @@ private Q_SLOTS:
     void keywordEnter_data();
     void keywordEnter();
     void clearButton();
+    void indexSearch();
+    void keywordOptions_data();
+    void keywordOptions();
     void depthCommands_data();
     void depthCommands();
     void refreshListsAtDepthOne();
@@ -375,6 +380,89 @@ void TestMainWindow::clearButton()
     QVERIFY(extendedPageShows());
     QCOMPARE(m_fileList->Context()->Depth(), 1);
     QVERIFY(m_fileList->Context()->Keyword().isEmpty());
+}
+
+// A folder that an index covers is searched in the index: a file deleted since it was
+// built is left out, one added since is not found yet, and the status says how old it is.
+void TestMainWindow::indexSearch()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("plocate")).isEmpty())
+        QSKIP("plocate is not installed");
+    const QString root = QFileInfo(m_dir->path()).canonicalFilePath();
+    QProcess index;
+    index.start(QStringLiteral(DORN_INDEX), {root});
+    QVERIFY(index.waitForFinished(30000));
+    QCOMPARE(index.exitCode(), 0);
+    QVERIFY(QFile::remove(path(QStringLiteral("a/notes_report.doc"))));
+    touch(path(QStringLiteral("a/late_report.txt")));
+    QFile database(root + QStringLiteral("/.dorn-index/index.db"));
+    QVERIFY(database.open(QIODevice::ReadWrite));
+    QVERIFY(database.setFileTime(QDateTime::currentDateTime().addSecs(-(3 * 3600 + 600)),
+                                 QFileDevice::FileModificationTime));
+    database.close();
+    m_client->SetRootOverride(root);
+
+    createWindow({root});
+    auto *keyword = child<QLineEdit>("keywordEdit");
+    keyword->setText(QStringLiteral("Report"));
+    QTest::keyClick(keyword, Qt::Key_Return);
+    QVERIFY(extendedPageShows());
+    waitForWalkEnd();
+    QStringList found;
+    for (int row = 0; row < m_fileList->cdsFiles().rowCount(); ++row)
+        found << QFileInfo(QString::fromUtf8(m_fileList->cdsFiles().exactPath(row))).fileName();
+    found.sort();
+    QCOMPARE(found, QStringList({"REPORT_final.xls", "Report.txt"}));
+    QCOMPARE(child<QLabel>("scanStatusLabel")->text(),
+             QStringLiteral("インデックス検索 (3 時間前に更新): report で検索の結果: 2 ファイルが見つかりました"));
+
+    // The depth commands walk again, and the status says so.
+    action("actInclude0Depth")->trigger();
+    waitForWalkEnd();
+    QVERIFY(!child<QLabel>("scanStatusLabel")->text().startsWith(QStringLiteral("インデックス")));
+}
+
+void TestMainWindow::keywordOptions_data()
+{
+    QTest::addColumn<bool>("width");
+    QTest::addColumn<bool>("kana");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("off") << false << false << QStringLiteral("ﾚﾎﾟｰﾄ") << QStringList();
+    QTest::newRow("width") << true << false << QStringLiteral("ﾚﾎﾟｰﾄ") << QStringList{"レポート.txt"};
+    QTest::newRow("kana") << false << true << QStringLiteral("れぽーと") << QStringList{"レポート.txt"};
+    QTest::newRow("both") << true << true << QStringLiteral("ＲＥＰＯＲＴ")
+                          << QStringList{"REPORT_final.xls", "Report.txt", "notes_report.doc"};
+}
+
+// The search picture's menu holds the two options; either one marks the picture.
+void TestMainWindow::keywordOptions()
+{
+    QFETCH(bool, width);
+    QFETCH(bool, kana);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    touch(path(QStringLiteral("b/レポート.txt")));
+    createWindow({m_dir->path()});
+    auto *picture = child<QAction>("keywordPicture");
+    const qint64 plain = picture->icon().cacheKey();
+    auto *menu = child<QMenu>("keywordMenu");
+    QCOMPARE(menu->actions(), QList<QAction *>({action("actIgnoreWidth"), action("actIgnoreKana")}));
+    if (width)
+        action("actIgnoreWidth")->trigger();
+    if (kana)
+        action("actIgnoreKana")->trigger();
+    QCOMPARE(picture->icon().cacheKey() != plain, width || kana);
+
+    auto *keyword = child<QLineEdit>("keywordEdit");
+    keyword->setText(typed);
+    QTest::keyClick(keyword, Qt::Key_Return);
+    waitForWalkEnd();
+    QStringList found;
+    for (int row = 0; row < m_fileList->cdsFiles().rowCount(); ++row)
+        found << QFileInfo(QString::fromUtf8(m_fileList->cdsFiles().exactPath(row))).fileName();
+    found.sort();
+    QCOMPARE(found, names);
 }
 
 void TestMainWindow::depthCommands_data()
