@@ -91,9 +91,12 @@ void TGridOrder::rankFolders(int column)
     const int before = int(ranks.Order.size());
     if (before == folders)
         return;
-    auto lessFolder = [this, column](int a, int b) {
-        const quint64 ka = m_sortKeys.folderKey(column, a);
-        const quint64 kb = m_sortKeys.folderKey(column, b);
+    // A walk ranks the folders again at every update: each folder's key is made once.
+    for (int folder = int(ranks.Keys.size()); folder < folders; ++folder)
+        ranks.Keys.push_back(m_sortKeys.folderKey(column, folder));
+    auto lessFolder = [this, column, &ranks](int a, int b) {
+        const quint64 ka = ranks.Keys[size_t(a)];
+        const quint64 kb = ranks.Keys[size_t(b)];
         if (ka != kb)
             return ka < kb;
         return !TGridSortKeys::keyIsExact(column, ka)

@@ -139,6 +139,7 @@ private:
         std::vector<int> Order;
         std::vector<bool> TiesBefore; // by place in Order: same text as the folder before
         std::vector<quint32> Rank;
+        std::vector<quint64> Keys; // by folder: its text's key, made once
         quint32 Top = 0;
     };
     std::map<int, FolderRanks> m_folderRanks; // by column
