@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr qint64 IdleTurnNs = 8'000'000; // short enough that input never waits noticeably
+// Short enough that input never waits noticeably, even in the turn where the grid's view
+// lays out a million rows again (30-40 ms of its own).
+constexpr qint64 IdleTurnNs = 4'000'000;
 
 // A path without its trailing "/", but "/" itself stays.
 QString withoutTrailingSlash(QString path)
