@@ -1,5 +1,7 @@
 #include "journal/JournalFile.h"
 
+#include "paths/TFd.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -10,23 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-class TFd
-{
-public:
-    explicit TFd(int Fd) : FFd(Fd) {}
-    TFd(const TFd &) = delete;
-    TFd &operator=(const TFd &) = delete;
-    ~TFd()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    int get() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 int WriteAll(int Fd, const QByteArray &Data)
 {

@@ -2,6 +2,7 @@
 
 #include "errors/FileErrorText.h"
 #include "paths/FileNameParts.h"
+#include "paths/TFd.h"
 #include "rename/TFolderEntries.h"
 
 #include <QByteArray>
@@ -17,24 +18,6 @@
 namespace {
 
 constexpr qsizetype NameMax = 255;
-
-// Closes a descriptor when it goes out of scope.
-class TFd
-{
-public:
-    explicit TFd(int Fd) : FFd(Fd) {}
-    TFd(const TFd &) = delete;
-    TFd &operator=(const TFd &) = delete;
-    ~TFd()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    int get() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 bool FlagRefused(int Error)
 {
