@@ -12,6 +12,7 @@
 #include "shell/TAddressBox.h"
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
+#include "TUrlDesktop.h"
 #include "TestWaits.h"
 
 #include <QAbstractItemView>
@@ -40,24 +41,6 @@
 #include <memory>
 
 namespace {
-
-// Records the web pages asked for instead of starting a browser.
-class TUrlDesktop : public IDesktop
-{
-public:
-    void OpenWithDefault(const QByteArray &, TDesktopOpener::TDone done) override { done(QString()); }
-    QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
-    bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return true; }
-    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString(), QByteArray()}; }
-    bool DeletePermanently(const QByteArray &, QString *) override { return false; }
-    bool OpenUrl(const QUrl &url) override
-    {
-        Urls << url;
-        return true;
-    }
-
-    QList<QUrl> Urls;
-};
 
 void touch(const QString &path)
 {

@@ -7,6 +7,7 @@
 #include "journal/TJournalWriter.h"
 #include "mainwindow/TDornMainForm.h"
 #include "rename/TRenameWizard.h"
+#include "TUrlDesktop.h"
 #include "TestWaits.h"
 
 #include <QApplication>
@@ -22,23 +23,6 @@
 #include <memory>
 
 namespace {
-
-class TUrlDesktop : public IDesktop
-{
-public:
-    void OpenWithDefault(const QByteArray &, TDesktopOpener::TDone done) override { done(QString()); }
-    QList<TDesktopOpener::TApplication> ApplicationsFor(const QByteArray &) override { return {}; }
-    bool OpenWith(const QString &, const QList<QByteArray> &, QString *) override { return true; }
-    TTrashOutcome MoveToTrash(const QByteArray &path) override { return {path, false, QString(), QByteArray()}; }
-    bool DeletePermanently(const QByteArray &, QString *) override { return false; }
-    bool OpenUrl(const QUrl &url) override
-    {
-        Urls << url;
-        return true;
-    }
-
-    QList<QUrl> Urls;
-};
 
 void write(const QString &path, const QByteArray &data)
 {
