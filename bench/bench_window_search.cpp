@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -38,24 +37,24 @@
 
 namespace {
 
-// An X server of the benchmark's own when there is none to draw on.
+// An X server of the benchmark's own when there is none to draw on. The server picks a free
+// display and names it when it is ready to take clients.
 std::unique_ptr<QProcess> startXvfb()
 {
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         return nullptr;
     auto xvfb = std::make_unique<QProcess>();
-    const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 100);
-    xvfb->start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+    xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                                           QStringLiteral("tcp")});
-    if (!xvfb->waitForStarted(5000)) {
+    QByteArray display;
+    while (!display.endsWith('\n') && xvfb->waitForReadyRead(10000))
+        display += xvfb->readAllStandardOutput();
+    if (!display.endsWith('\n')) {
         std::fprintf(stderr, "Xvfb could not be started\n");
         return nullptr;
     }
-    qputenv("DISPLAY", display.toLatin1());
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1));
-    for (int wait = 0; wait < 100 && !QFile::exists(socket); ++wait)
-        QThread::msleep(50);
+    qputenv("DISPLAY", ":" + display.trimmed());
     return xvfb;
 }
 
@@ -64,7 +63,8 @@ struct TSearch
     double SearchMs = 0;   // Enter to the walk's finished notification
     double FirstRowsMs = 0;
     double AllRowsMs = 0;  // until the grid holds every row of the walk
-    double LongestTurnMs = 0;
+    double LongestTurnMs = 0;     // the longest pass of the event loop: input waits this long at most
+    double LongestTimerGapMs = 0; // the longest time between two zero timers, which may span passes
     qsizetype Rows = 0;
 };
 
@@ -84,6 +84,14 @@ TSearch search(QApplication &app, TDornMainForm &window, TdmFileList &fileList, 
     QElapsedTimer clock;
     QElapsedTimer turn;
     qint64 longest = 0;
+    qint64 longestPass = 0;
+    // One pass of the loop as exec() runs it, without the wait for events that has none.
+    const auto pass = [&] {
+        QElapsedTimer passClock;
+        passClock.start();
+        app.processEvents();
+        longestPass = std::max(longestPass, passClock.nsecsElapsed());
+    };
     // The stop button goes when the walk reports its end (it may show before the first one).
     bool finished = false;
     const QMetaObject::Connection watch = QObject::connect(stop, &QAction::changed, &app, [&] {
@@ -106,15 +114,16 @@ TSearch search(QApplication &app, TDornMainForm &window, TdmFileList &fileList, 
     tick.start();
     QTest::keyClick(keywordEdit, Qt::Key_Return);
     while (!finished)
-        app.processEvents(QEventLoop::WaitForMoreEvents);
+        pass();
     while (shownRows() < fileList.cdsFiles().rowCount())
-        app.processEvents(QEventLoop::WaitForMoreEvents);
+        pass();
     figures.AllRowsMs = clock.nsecsElapsed() / 1e6;
     // What the screen shows at the end is part of the search.
-    app.processEvents();
+    pass();
     tick.stop();
     QObject::disconnect(watch);
-    figures.LongestTurnMs = longest / 1e6;
+    figures.LongestTurnMs = longestPass / 1e6;
+    figures.LongestTimerGapMs = longest / 1e6;
     figures.Rows = fileList.cdsFiles().rowCount();
     return figures;
 }
@@ -179,7 +188,7 @@ int main(int argc, char *argv[])
         app.processEvents();
 
     BenchTiming::timeFind(root); // warm the cache
-    std::vector<double> searches, firsts, alls, turns, finds;
+    std::vector<double> searches, firsts, alls, turns, gaps, finds;
     qsizetype rows = 0;
     for (int run = 0; run < runs; ++run) {
         const TSearch figures = search(app, window, fileList, parser.value(keywordOption));
@@ -187,6 +196,7 @@ int main(int argc, char *argv[])
         firsts.push_back(figures.FirstRowsMs);
         alls.push_back(figures.AllRowsMs);
         turns.push_back(figures.LongestTurnMs);
+        gaps.push_back(figures.LongestTimerGapMs);
         rows = figures.Rows;
         finds.push_back(BenchTiming::timeFind(root) * 1000);
     }
@@ -195,6 +205,7 @@ int main(int argc, char *argv[])
     print("first_rows_ms", BenchTiming::median(firsts));
     print("all_rows_shown_ms", BenchTiming::median(alls));
     print("longest_turn_ms", *std::max_element(turns.begin(), turns.end()));
+    print("longest_timer_gap_ms", *std::max_element(gaps.begin(), gaps.end()));
     print("find_ms", BenchTiming::median(finds));
     print("window_search_vs_find", BenchTiming::median(searches) / BenchTiming::median(finds));
     window.close();
