@@ -129,8 +129,7 @@ void TIndexSearch::ReadOutput()
 {
     FPending.append(FProcess->readAllStandardOutput());
     qsizetype start = 0;
-    for (qsizetype end; (end = FPending.indexOf('\0', start)) >= 0; start = end + 1)
-    {
+    for (qsizetype end; (end = FPending.indexOf('\0', start)) >= 0; start = end + 1) {
         const QByteArrayView line = QByteArrayView(FPending).sliced(start, end - start);
         Keep(FFoldedLines ? FoldedIndex::pathOf(line) : line);
     }

@@ -166,7 +166,8 @@ void TestIndex::settings()
     QCOMPARE(server, QString(serverFolder).replace(QStringLiteral("<root>"), root));
     if (indexed) {
         QCOMPARE(client.Database(), dbPath);
-        QCOMPARE(client.FoldedDatabase(), ini.contains(QLatin1String("foldedurl=plocate:index.db")) ? dbPath : QString());
+        const bool folded = ini.contains(QLatin1String("foldedurl=plocate:index.db"));
+        QCOMPARE(client.FoldedDatabase(), folded ? dbPath : QString());
     }
 }
 
