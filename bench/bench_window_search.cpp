@@ -3,10 +3,12 @@
 // end. Compared with find's walk of the same tree, in one run.
 //
 //   bench_window_search [--files N] [--folders M] [--runs R] [--tree DIR] [--keyword TEXT] [--index]
+//                       [--fold width|kana|both]
 //
 // With --index the search asks an index of the tree's folder instead of walking: the
 // index is built once with dorn-index over DIR (beside the tree, which stays as it is)
-// and rebuilt when the tree is newer.
+// and rebuilt when the tree is newer. --fold searches with the keyword options that
+// ignore width, kana or both checked.
 //
 // Without DISPLAY it starts its own Xvfb; it always uses the xcb platform, since an
 // offscreen window skips the painting and layout that a user's window pays for.
@@ -149,8 +151,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption treeOption("tree", "Where the trees are kept.", "DIR", QDir::tempPath() + "/dorn-bench");
     const QCommandLineOption keywordOption("keyword", "What to search for (every name holds it).", "TEXT", "_");
     const QCommandLineOption indexOption("index", "Search an index of the tree instead of walking it.");
-    parser.addOptions({filesOption, foldersOption, runsOption, treeOption, keywordOption, indexOption});
+    const QCommandLineOption foldOption("fold", "Ignore width, kana or both in the keyword.", "width|kana|both");
+    parser.addOptions({filesOption, foldersOption, runsOption, treeOption, keywordOption, indexOption, foldOption});
     parser.process(app);
+    const QString fold = parser.value(foldOption);
+    if (!fold.isEmpty() && fold != "width" && fold != "kana" && fold != "both") {
+        std::fprintf(stderr, "--fold takes width, kana or both\n");
+        return 1;
+    }
 
     const QString root = BenchTree::ensure(parser.value(treeOption), parser.value(filesOption).toInt(),
                                            parser.value(foldersOption).toInt());
@@ -163,7 +171,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(indexOption)) {
         const QString base = QFileInfo(root).path();
         const QFileInfo database(base + "/.dorn-index/index.db");
-        if (!database.exists() || database.lastModified() < QFileInfo(root + ".done").lastModified()) {
+        // An index from before folded databases were built is built again.
+        if (!database.exists() || database.lastModified() < QFileInfo(root + ".done").lastModified()
+            || !QFileInfo::exists(base + "/.dorn-index/folded.db")) {
             QProcess index;
             index.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             index.start(DORN_INDEX, {base});
@@ -181,6 +191,10 @@ int main(int argc, char *argv[])
     window.show();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         app.processEvents(QEventLoop::WaitForMoreEvents);
+    if (fold == "width" || fold == "both")
+        window.findChild<QAction *>(QStringLiteral("actIgnoreWidth"))->trigger();
+    if (fold == "kana" || fold == "both")
+        window.findChild<QAction *>(QStringLiteral("actIgnoreKana"))->trigger();
     // The start folder's timer would list it again over the first search.
     QElapsedTimer settle;
     settle.start();

@@ -2,6 +2,7 @@
 // place of a walk, for a file server to run on the folders it shares.
 
 #include "cli/TCommandLineTranslator.h"
+#include "index/FoldedIndex.h"
 #include "version/ProgramInfo.h"
 
 #include <QCommandLineParser>
@@ -12,7 +13,10 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 
@@ -23,6 +27,90 @@ int fail(const QString &message, int code)
 {
     QTextStream(stderr) << "dorn-index: " << message << '\n';
     return code;
+}
+
+enum class TFolded { Built, NotPossible, Failed };
+
+// The database of folded names beside `database`, made from the paths the engine lists
+// from it, so that both hold the same paths. A path with a newline cannot be a line of
+// it: then none is made, and folded keywords take the slow way through `database`.
+TFolded buildFolded(const QString &database, const QString &folded, int blockSize, QString &error)
+{
+    const QString folder = QFileInfo(database).path();
+    QString build = QStandardPaths::findExecutable(QStringLiteral("plocate-build"));
+    if (build.isEmpty()) // in sbin, outside most users' PATH
+        build = QStandardPaths::findExecutable(QStringLiteral("plocate-build"),
+                                               {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (build.isEmpty()) {
+        error = QStringLiteral("plocate-build が見つかりません。");
+        return TFolded::Failed;
+    }
+    // Created anew (never an existing file) and removed when done.
+    QTemporaryFile plain(folder + QStringLiteral("/folded-XXXXXX.txt"));
+    if (!plain.open()) {
+        error = plain.errorString();
+        return TFolded::Failed;
+    }
+    QProcess lister;
+    lister.start(QStandardPaths::findExecutable(QStringLiteral("plocate")),
+                 {QStringLiteral("-d"), database, QStringLiteral("-0"), QStringLiteral("--regex"), QString()});
+    QByteArray pending;
+    bool possible = true;
+    const auto take = [&] {
+        pending.append(lister.readAllStandardOutput());
+        qsizetype start = 0;
+        for (qsizetype end; (end = pending.indexOf('\0', start)) >= 0; start = end + 1) {
+            const QByteArray line = FoldedIndex::lineFor(QByteArrayView(pending).sliced(start, end - start));
+            if (line.isEmpty()) {
+                possible = false;
+                return;
+            }
+            plain.write(line + '\n');
+        }
+        pending.remove(0, start);
+    };
+    while (possible && lister.waitForReadyRead(-1))
+        take();
+    if (!possible) {
+        lister.kill();
+        lister.waitForFinished(-1);
+        return TFolded::NotPossible;
+    }
+    lister.waitForFinished(-1);
+    take();
+    if (lister.exitStatus() != QProcess::NormalExit || lister.exitCode() != 0 || !pending.isEmpty()) {
+        error = QStringLiteral("plocate がインデックスを読めません: %1")
+                    .arg(QString::fromLocal8Bit(lister.readAllStandardError()).trimmed());
+        return TFolded::Failed;
+    }
+    if (!plain.flush() || plain.error() != QFileDevice::NoError) {
+        error = plain.errorString();
+        return TFolded::Failed;
+    }
+
+    // Built under a name of its own, then put in place at once: a client never reads half a database.
+    QTemporaryFile next(folder + QStringLiteral("/folded-XXXXXX.db"));
+    if (!next.open()) {
+        error = next.errorString();
+        return TFolded::Failed;
+    }
+    QProcess builder;
+    builder.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    builder.start(build, {QStringLiteral("--plaintext"), QStringLiteral("--require-visibility"), QStringLiteral("no"),
+                          QStringLiteral("--block-size"), QString::number(blockSize), plain.fileName(),
+                          next.fileName()});
+    if (!builder.waitForFinished(-1) || builder.exitStatus() != QProcess::NormalExit || builder.exitCode() != 0) {
+        error = QStringLiteral("plocate-build が失敗しました: %1")
+                    .arg(QString::fromLocal8Bit(builder.readAllStandardError()).trimmed());
+        return TFolded::Failed;
+    }
+    QFile::setPermissions(next.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(folded).constData()) != 0) {
+        error = QStringLiteral("%1 を置けません。").arg(folded);
+        return TFolded::Failed;
+    }
+    next.setAutoRemove(false);
+    return TFolded::Built;
 }
 
 } // namespace
@@ -106,8 +194,17 @@ int main(int argc, char *argv[])
     // Every client reads the one database.
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
+    // Keywords that ignore width or kana ask a second database of folded names.
+    const QString foldedDatabase = indexFolder + QStringLiteral("/folded.db");
+    QString foldedError;
+    const TFolded folded = buildFolded(database, foldedDatabase, blockSize, foldedError);
+    if (folded != TFolded::Built)
+        QFile::remove(foldedDatabase); // one from before would miss what has changed since
+
     QString keys = QStringLiteral("url=plocate:index.db\nlocalpath=%1\n")
                        .arg(parser.isSet(localOption) ? parser.value(localOption) : folder);
+    if (folded == TFolded::Built)
+        keys += QStringLiteral("foldedurl=plocate:folded.db\n");
     if (parser.isSet(globalOption))
         keys += QStringLiteral("globalpath=%1\n").arg(parser.value(globalOption));
     const QString share = (parser.isSet(shareOption) ? parser.value(shareOption) : info.fileName()).toUpper();
@@ -119,6 +216,11 @@ int main(int argc, char *argv[])
     QSaveFile ini(indexFolder + QStringLiteral("/index.ini"));
     if (!ini.open(QIODevice::WriteOnly) || ini.write(text.toUtf8()) < 0 || !ini.commit())
         return fail(QStringLiteral("index.ini を書けません: %1").arg(ini.errorString()), ExitFailed);
+    if (folded == TFolded::Failed)
+        return fail(QStringLiteral("幅・かなを区別しない検索用のインデックスを作れません: %1").arg(foldedError), ExitFailed);
+    if (folded == TFolded::NotPossible)
+        QTextStream(stdout) << QStringLiteral(
+            "改行を含む名前があるため、幅・かなを区別しない検索用のインデックスは作りません (その検索は遅くなります)。\n");
     QTextStream(stdout) << QStringLiteral("インデックスを作りました: %1\n").arg(database);
     return 0;
 }

@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
         && client.IsIndexedFolder(root, serverFolder)) {
         QEventLoop loop;
         fileList.SetOnScanFinished([&loop](TdmFileList *) { loop.quit(); });
-        fileList.StartIndexScan(client.Database(), serverFolder);
+        fileList.StartIndexScan(client.Database(), client.FoldedDatabase(), serverFolder);
         if (fileList.IsIndexScanning())
             loop.exec();
         fileList.SetOnScanFinished(nullptr);

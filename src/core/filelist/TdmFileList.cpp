@@ -415,7 +415,8 @@ bool TdmFileList::IsIndexScanning() const
     return FIndexSearch && FIndexSearch->IsRunning();
 }
 
-void TdmFileList::StartIndexScan(const QString &Database, const QString &ServerFolder)
+void TdmFileList::StartIndexScan(const QString &Database, const QString &FoldedDatabase,
+                                 const QString &ServerFolder)
 {
     StopScan();
     ResetQueue();
@@ -436,7 +437,8 @@ void TdmFileList::StartIndexScan(const QString &Database, const QString &ServerF
         connect(FIndexSearch.get(), &TIndexSearch::finished, this, &TdmFileList::IndexScanFinished);
     }
     FIndexSearch->Start(
-        {Database, ServerFolder, FContext->Keyword(), FContext->KeywordFold(), FContext->IncludeHidden()});
+        {Database, FoldedDatabase, ServerFolder, FContext->Keyword(), FContext->KeywordFold(),
+         FContext->IncludeHidden()});
 }
 
 void TdmFileList::IndexRowsFound()

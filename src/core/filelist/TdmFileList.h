@@ -70,8 +70,9 @@ public:
     // Lists what an index holds below the server folder for the context's keyword, in
     // place of a walk: the rows, counters and notifications are a walk's, except that no
     // folder is counted as scanned. Each row's path is mapped from ServerFolder to
-    // RootFolder and read from the disk; an item no longer there is left out.
-    void StartIndexScan(const QString &Database, const QString &ServerFolder);
+    // RootFolder and read from the disk; an item no longer there is left out. A keyword
+    // that folds asks FoldedDatabase when there is one.
+    void StartIndexScan(const QString &Database, const QString &FoldedDatabase, const QString &ServerFolder);
     bool IsIndexScanning() const;
     // Why the last index listing failed; empty when it did not.
     const QString &IndexScanError() const { return FIndexScanError; }

@@ -1,5 +1,7 @@
 #include "TIndexSearch.h"
 
+#include "FoldedIndex.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,20 +18,29 @@ bool hasGlobCharacters(const QString &keyword)
            || keyword.contains(QLatin1Char('[')) || keyword.contains(QLatin1Char('\\'));
 }
 
+bool usesFoldedDatabase(const TIndexSearch::TQuery &Query)
+{
+    return Query.KeywordFold && !Query.FoldedDatabase.isEmpty();
+}
+
 // The engine's arguments: the keyword comes after "--", never taken for an option.
 QStringList engineArguments(const TIndexSearch::TQuery &Query)
 {
-    QStringList arguments = {QStringLiteral("-d"), Query.Database, QStringLiteral("-b"), QStringLiteral("-i"),
-                             QStringLiteral("-0")};
-    QString pattern = Query.Keyword;
-    if (Query.KeywordFold) {
+    const bool folded = usesFoldedDatabase(Query);
+    QStringList arguments = {QStringLiteral("-d"), folded ? Query.FoldedDatabase : Query.Database,
+                             QStringLiteral("-b"), QStringLiteral("-i"), QStringLiteral("-0")};
+    QString pattern;
+    if (Query.KeywordFold && !folded) {
         // plocate cannot fold widths or kana: it is asked for every form, and the
         // names are compared folded afterwards.
         arguments.append(QStringLiteral("--regex"));
         pattern = NameFold::regexFor(NameFold::fold(Query.Keyword, Query.KeywordFold), Query.KeywordFold);
-    } else if (hasGlobCharacters(pattern)) {
-        arguments.append(QStringLiteral("--regex"));
-        pattern = NameFold::regexFor(pattern.toLower(), 0);
+    } else {
+        pattern = folded ? QString::fromUtf8(FoldedIndex::foldedName(Query.Keyword.toUtf8())) : Query.Keyword;
+        if (hasGlobCharacters(pattern)) {
+            arguments.append(QStringLiteral("--regex"));
+            pattern = NameFold::regexFor(pattern.toLower(), 0);
+        }
     }
     arguments << QStringLiteral("--") << pattern;
     return arguments;
@@ -66,6 +77,7 @@ void TIndexSearch::Start(const TQuery &Query)
     FFilter.IncludeHidden = Query.IncludeHidden;
     FFilter.Keyword = Query.KeywordFold ? NameFold::foldUtf8(Query.Keyword.toUtf8(), Query.KeywordFold)
                                         : Query.Keyword.toLower().toUtf8();
+    FFoldedLines = usesFoldedDatabase(Query);
     FPending.clear();
     FFound.clear();
     FSinceHandOver.invalidate();
@@ -117,8 +129,10 @@ void TIndexSearch::ReadOutput()
 {
     FPending.append(FProcess->readAllStandardOutput());
     qsizetype start = 0;
-    for (qsizetype end; (end = FPending.indexOf('\0', start)) >= 0; start = end + 1)
-        Keep(QByteArrayView(FPending).sliced(start, end - start));
+    for (qsizetype end; (end = FPending.indexOf('\0', start)) >= 0; start = end + 1) {
+        const QByteArrayView line = QByteArrayView(FPending).sliced(start, end - start);
+        Keep(FFoldedLines ? FoldedIndex::pathOf(line) : line);
+    }
     FPending.remove(0, start);
     if (FFound.empty() || FHandOver->isActive())
         return;

@@ -23,6 +23,7 @@ public:
     struct TQuery
     {
         QString Database;
+        QString FoldedDatabase; // empty when the index has none
         QString ServerFolder; // the folder as the database knows it
         QString Keyword;      // as typed
         NameFold::Options KeywordFold = 0;
@@ -59,6 +60,7 @@ private:
     QProcess *FProcess = nullptr; // a child of this object
     QByteArray FPrefix; // the server folder with its closing "/"
     TWalkFilter FFilter;
+    bool FFoldedLines = false; // the engine reads the folded database
     QByteArray FPending; // a path not yet ended by its NUL
     std::vector<QByteArray> FFound;
     QTimer *FHandOver = nullptr;

@@ -93,6 +93,16 @@ bool isPlocateDatabase(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\0plocate", 8);
 }
 
+// The plocate database a url names; empty for an empty url, a service this program does
+// not speak to, or no database there.
+QString databaseOf(const QString &settingsFolder, const QString &url)
+{
+    if (!url.startsWith(EngineScheme, Qt::CaseInsensitive) || url.size() == EngineScheme.size())
+        return {};
+    const QString database = QDir(settingsFolder).filePath(url.mid(EngineScheme.size()));
+    return isPlocateDatabase(database) ? database : QString();
+}
+
 QStringList componentsBelow(const QString &path, const QString &root)
 {
     return path.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -186,13 +196,12 @@ bool TdmClient::IsIndexedFolder(const QString &Folder, QString &ServerFolderPath
     if (globalRoot != root.Root || !isBelow(folder, QDir::cleanPath(globalPath)))
         return false; // the index holds what lies below globalpath alone
 
-    if (!url.startsWith(EngineScheme, Qt::CaseInsensitive))
-        return false; // an empty url, or a service this program does not speak to
-    const QString database = QFileInfo(settingsPath).dir().filePath(url.mid(EngineScheme.size()));
-    if (url.size() == EngineScheme.size() || !isPlocateDatabase(database)
-        || QStandardPaths::findExecutable(QStringLiteral("plocate")).isEmpty())
+    const QString settingsFolder = QFileInfo(settingsPath).path();
+    const QString database = databaseOf(settingsFolder, url);
+    if (database.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("plocate")).isEmpty())
         return false;
     FDatabase = database;
+    FFoldedDatabase = databaseOf(settingsFolder, keys.value(QStringLiteral("foldedurl")));
     FDatabaseTime = QFileInfo(database).lastModified();
     return true;
 }

@@ -13,7 +13,8 @@
 // path of a plocate database, relative to the settings file's folder; "localpath" is the
 // folder as the machine that built the index saw it, "globalpath" the same folder as
 // this machine sees it (both default to the root). Anything else, or anything missing or
-// unreadable, means not indexed, and the caller walks the folder itself.
+// unreadable, means not indexed, and the caller walks the folder itself. An optional
+// "foldedurl" names the database of folded names (see FoldedIndex) in the same way.
 class TdmClient : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
 
     // The database of the last lookup that answered true.
     const QString &Database() const { return FDatabase; }
+    // Its database of folded names; empty when it has none.
+    const QString &FoldedDatabase() const { return FFoldedDatabase; }
     QDateTime DatabaseTime() const { return FDatabaseTime; }
 
     // Lets a folder stand for the root of the file system of every path below it, in
@@ -48,5 +51,6 @@ private:
 
     QString FRootOverride;
     QString FDatabase;
+    QString FFoldedDatabase;
     QDateTime FDatabaseTime;
 };

@@ -175,7 +175,7 @@ void TDornMainForm::startIndexScan(const QString &ServerFolder)
     m_indexStatus = QStringLiteral("インデックス検索 (%1): ")
                         .arg(IndexAgeText(dmClient->DatabaseTime(), QDateTime::currentDateTime()));
     m_grid->HideSplitColumns();
-    dmFileList->StartIndexScan(dmClient->Database(), ServerFolder);
+    dmFileList->StartIndexScan(dmClient->Database(), dmClient->FoldedDatabase(), ServerFolder);
     m_grid->UpdateGridColumns(actShowSplitFolder->isChecked(), actShowSplitFields->isChecked());
 }
 

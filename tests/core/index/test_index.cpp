@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -23,6 +25,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A file at a path of bytes, which need not be UTF-8.
+bool writeExact(const QByteArray &path)
+{
+    QDir().mkpath(QFile::decodeName(path.first(path.lastIndexOf('/'))));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    return fd >= 0 && ::close(fd) == 0;
 }
 
 // Takes away root's right to read any file while it lives, in this thread.
@@ -91,6 +101,10 @@ void TestIndex::settings_data()
                                                    << "<root>/Sales/2005";
     QTest::newRow("http: url") << "[ROOT]\nurl=http://127.0.0.1:8099/bin\n" << "plocate" << false
                                << "<root>/Sales/2005";
+    QTest::newRow("with folded names") << plocate + "foldedurl=plocate:index.db\n" << "plocate" << true
+                                       << "<root>/Sales/2005";
+    QTest::newRow("folded names missing") << plocate + "foldedurl=plocate:folded.db\n" << "plocate" << true
+                                          << "<root>/Sales/2005";
     QTest::newRow("database missing") << plocate << "none" << false << "<root>/Sales/2005";
     QTest::newRow("not a plocate database") << plocate << "garbage" << false << "<root>/Sales/2005";
     QTest::newRow("database unreadable") << plocate << "unreadable" << false << "<root>/Sales/2005";
@@ -150,8 +164,11 @@ void TestIndex::settings()
     }
     QCOMPARE(answer, indexed);
     QCOMPARE(server, QString(serverFolder).replace(QStringLiteral("<root>"), root));
-    if (indexed)
+    if (indexed) {
         QCOMPARE(client.Database(), dbPath);
+        const bool folded = ini.contains(QLatin1String("foldedurl=plocate:index.db"));
+        QCOMPARE(client.FoldedDatabase(), folded ? dbPath : QString());
+    }
 }
 
 void TestIndex::mountRoot_data()
@@ -214,20 +231,44 @@ void TestIndex::search_data()
     QTest::addColumn<bool>("files");
     QTest::addColumn<bool>("folders");
     QTest::addColumn<bool>("hidden");
+    // "folded": as dorn-index builds it; "old settings": an index.ini that names no
+    // folded database; "newline": a name with a newline, which a folded database cannot hold.
+    QTest::addColumn<QString>("index");
     QTest::addColumn<QStringList>("names");
 
-    QTest::newRow("keyword in any case") << "REPORT" << 0 << true << true << false
-                                         << QStringList{"Report_2.txt", "reports", "weekly_report.doc"};
-    QTest::newRow("files only") << "report" << 0 << true << false << false
-                                << QStringList{"Report_2.txt", "weekly_report.doc"};
-    QTest::newRow("folders only") << "report" << 0 << false << true << false << QStringList{"reports"};
-    QTest::newRow("a keyword like an option") << "-draft" << 0 << true << true << false << QStringList{"plan-draft.txt"};
-    QTest::newRow("glob characters are plain text") << "a*b" << 0 << true << true << false << QStringList{"a*b.txt"};
-    QTest::newRow("width and kana folded") << "てすと" << int(NameFold::IgnoreWidth | NameFold::IgnoreKana)
-                                           << true << true << false << QStringList{"テスト.txt", "ﾃｽﾄ計画.doc"};
-    QTest::newRow("hidden entries when asked for") << "hidden" << 0 << true << true << true
+    const int both = NameFold::IgnoreWidth | NameFold::IgnoreKana;
+    const QString notUtf8 = QString::fromUtf8("caf\xe9_report.txt");
+    QTest::newRow("keyword in any case") << "REPORT" << 0 << true << true << false << "folded"
+                                         << QStringList{"Report_2.txt", notUtf8, "reports", "weekly_report.doc"};
+    QTest::newRow("files only") << "report" << 0 << true << false << false << "folded"
+                                << QStringList{"Report_2.txt", notUtf8, "weekly_report.doc"};
+    QTest::newRow("folders only") << "report" << 0 << false << true << false << "folded" << QStringList{"reports"};
+    QTest::newRow("a keyword like an option") << "-draft" << 0 << true << true << false << "folded"
+                                              << QStringList{"plan-draft.txt"};
+    QTest::newRow("glob characters are plain text") << "a*b" << 0 << true << true << false << "folded"
+                                                    << QStringList{"a*b.txt"};
+    QTest::newRow("hidden entries when asked for") << "hidden" << 0 << true << true << true << "folded"
                                                    << QStringList{".hidden_report"};
-    QTest::newRow("nothing") << "zzz" << 0 << true << true << false << QStringList();
+    QTest::newRow("nothing") << "zzz" << 0 << true << true << false << "folded" << QStringList();
+
+    const QStringList test = {"てすとメモ.txt", "テスト.txt", "ﾃｽﾄ計画.doc"};
+    QTest::newRow("width and kana folded") << "てすと" << both << true << true << false << "folded" << test;
+    QTest::newRow("width and kana folded, old settings") << "てすと" << both << true << true << false
+                                                         << "old settings" << test;
+    QTest::newRow("width only: hiragana left out") << "ﾃｽﾄ" << int(NameFold::IgnoreWidth) << true << true << false
+                                                   << "folded" << QStringList{"テスト.txt", "ﾃｽﾄ計画.doc"};
+    QTest::newRow("kana only: half width left out") << "てすと" << int(NameFold::IgnoreKana) << true << true
+                                                    << false << "folded" << QStringList{"てすとメモ.txt", "テスト.txt"};
+    QTest::newRow("full-width letters, a name not UTF-8")
+        << "ＲＥＰＯＲＴ" << int(NameFold::IgnoreWidth) << true << true << false << "folded"
+        << QStringList{"Report_2.txt", notUtf8, "reports", "weekly_report.doc"};
+    QTest::newRow("full-width glob character") << "a＊b" << both << true << true << false << "folded"
+                                               << QStringList{"a*b.txt"};
+    QTest::newRow("full-width slash") << "1/2" << both << true << true << false << "folded"
+                                      << QStringList{"1／2計画.txt"};
+    QTest::newRow("a name with a newline") << "ＲＥＰＯＲＴ" << both << true << true << false << "newline"
+                                           << QStringList{"Report_2.txt", notUtf8, "reports", "weekly_report.doc",
+                                                          "改行\nreport.txt"};
 }
 
 // A database that updatedb built over the server's folder, searched from a client that
@@ -240,6 +281,7 @@ void TestIndex::search()
     QFETCH(bool, files);
     QFETCH(bool, folders);
     QFETCH(bool, hidden);
+    QFETCH(QString, index);
     QFETCH(QStringList, names);
     if (QStandardPaths::findExecutable(QStringLiteral("plocate")).isEmpty())
         QSKIP("plocate is not installed");
@@ -248,26 +290,49 @@ void TestIndex::search()
     QVERIFY(dir.isValid());
     const QString base = QFileInfo(dir.path()).canonicalFilePath();
     const QString server = base + QStringLiteral("/srv/docs");
-    for (const char *name : {"Sales/Report_2.txt", "Sales/reports/weekly_report.doc", "Sales/plan-draft.txt",
-                             "Sales/a*b.txt", "Sales/テスト.txt", "Sales/sub/ﾃｽﾄ計画.doc", "Sales/.hidden_report",
-                             "Sales/old_report.txt", "Other/report_elsewhere.txt"})
-        QVERIFY(writeFile(server + QLatin1Char('/') + QString::fromUtf8(name), "x"));
-    QProcess index;
-    index.start(QStringLiteral(DORN_INDEX), {server});
-    QVERIFY(index.waitForFinished(30000));
-    QCOMPARE(index.exitCode(), 0);
+    const QString mount = base + QStringLiteral("/mnt/docs");
+    // A name that is not UTF-8 has no QString path to remove it by.
+    const auto removeNotUtf8 = qScopeGuard([&] {
+        for (const QString &folder : {server, mount})
+            ::unlink((QFile::encodeName(folder) + "/Sales/caf\xe9_report.txt").constData());
+    });
+    QByteArrayList tree = {"Sales/Report_2.txt", "Sales/reports/weekly_report.doc", "Sales/plan-draft.txt",
+                           "Sales/a*b.txt", "Sales/テスト.txt", "Sales/てすとメモ.txt", "Sales/sub/ﾃｽﾄ計画.doc",
+                           "Sales/1／2計画.txt", "Sales/caf\xe9_report.txt", "Sales/.hidden_report",
+                           "Sales/old_report.txt", "Other/report_elsewhere.txt"};
+    if (index == QLatin1String("newline"))
+        tree.append("Sales/改行\nreport.txt");
+    for (const QByteArray &name : tree)
+        QVERIFY(writeExact(QFile::encodeName(server) + '/' + name));
+    QProcess indexer;
+    indexer.start(QStringLiteral(DORN_INDEX), {server});
+    QVERIFY(indexer.waitForFinished(30000));
+    QCOMPARE(indexer.exitCode(), 0);
+    // Nothing but the databases and their settings is left behind.
+    QStringList built = {"index.db", "index.ini"};
+    if (index != QLatin1String("newline"))
+        built.prepend("folded.db");
+    QCOMPARE(QDir(server + QStringLiteral("/.dorn-index")).entryList(QDir::Files | QDir::Hidden, QDir::Name), built);
+    if (index == QLatin1String("old settings")) {
+        QFile ini(server + QStringLiteral("/.dorn-index/index.ini"));
+        QVERIFY(ini.open(QIODevice::ReadWrite));
+        QByteArrayList lines = ini.readAll().split('\n');
+        lines.removeIf([](const QByteArray &line) { return line.startsWith("foldedurl="); });
+        QVERIFY(ini.resize(0));
+        QVERIFY(ini.write(lines.join('\n')) > 0);
+    }
     QVERIFY(QFile::remove(server + QStringLiteral("/Sales/old_report.txt")));
     QVERIFY(writeFile(server + QStringLiteral("/Sales/new_report.txt"), "x"));
     // The client mounts the share somewhere else.
     QVERIFY(QDir(base).mkpath(QStringLiteral("mnt")));
     QVERIFY(QDir(base).rename(QStringLiteral("srv/docs"), QStringLiteral("mnt/docs")));
-    const QString mount = base + QStringLiteral("/mnt/docs");
 
     TdmClient client;
     client.SetRootOverride(mount);
     QString serverFolder;
     QVERIFY(client.IsIndexedFolder(mount + QStringLiteral("/Sales"), serverFolder));
     QCOMPARE(serverFolder, server + QStringLiteral("/Sales"));
+    QCOMPARE(client.FoldedDatabase().isEmpty(), index != QLatin1String("folded"));
 
     TdmFileList list;
     list.Context()->SetRootFolder(mount + QStringLiteral("/Sales"));
@@ -278,7 +343,7 @@ void TestIndex::search()
     list.Context()->SetIncludeHidden(hidden);
     bool finished = false;
     list.SetOnScanFinished([&finished](TdmFileList *) { finished = true; });
-    list.StartIndexScan(client.Database(), serverFolder);
+    list.StartIndexScan(client.Database(), client.FoldedDatabase(), serverFolder);
     QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
     QCOMPARE(list.IndexScanError(), QString());
     QCOMPARE(rowNames(list), names);
