@@ -85,50 +85,6 @@ const Table &tableFor(Options options)
     return *all.ByOptions[options];
 }
 
-char32_t decode(const quint8 *p, const quint8 *end, int &length)
-{
-    const quint8 b = p[0];
-    char32_t cp;
-    if (b < 0xC2 || b >= 0xF5) {
-        length = 0;
-        return 0;
-    }
-    length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    cp = b & (b < 0xE0 ? 0x1F : b < 0xF0 ? 0x0F : 0x07);
-    if (end - p < length) {
-        length = 0;
-        return 0;
-    }
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            length = 0;
-            return 0;
-        }
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    return cp;
-}
-
-char *encode(char32_t cp, char *out)
-{
-    if (cp < 0x80) {
-        *out++ = char(cp);
-    } else if (cp < 0x800) {
-        *out++ = char(0xC0 | (cp >> 6));
-        *out++ = char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = char(0xE0 | (cp >> 12));
-        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = char(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (cp >> 18));
-        *out++ = char(0x80 | ((cp >> 12) & 0x3F));
-        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = char(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 // Writes the folded text at `out`, which has room for twice the text; returns the end.
 char *writeFolded(QByteArrayView text, Options options, char *out)
 {
@@ -142,28 +98,28 @@ char *writeFolded(QByteArrayView text, Options options, char *out)
             continue;
         }
         int length = 0;
-        const char32_t cp = decode(p, end, length);
+        const char32_t cp = Utf8Text::decode(p, end, length);
         if (length == 0) { // not UTF-8: kept as it is
             *out++ = char(*p++);
             continue;
         }
         p += length;
         if (cp >= 0x10000) {
-            out = encode(QChar::toLower(cp), out);
+            out = Utf8Text::encode(QChar::toLower(cp), out);
             continue;
         }
         char16_t folded = table[cp];
         // A half-width letter takes its sound mark into the full-width letter.
         if ((options & IgnoreWidth) && cp >= HalfKanaFirst && cp <= HalfKanaLast && end - p >= 3) {
             int markLength = 0;
-            const char32_t mark = decode(p, end, markLength);
+            const char32_t mark = Utf8Text::decode(p, end, markLength);
             if (markLength == 3 && (mark == VoicedMark || mark == SemiVoicedMark)) {
                 const char16_t pair[] = {char16_t(cp), char16_t(mark)};
                 folded = foldText(QStringView(pair, 2), options);
                 p += markLength;
             }
         }
-        out = encode(folded, out);
+        out = Utf8Text::encode(folded, out);
     }
     return out;
 }

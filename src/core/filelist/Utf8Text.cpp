@@ -21,8 +21,43 @@ char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
-// The code point at `p`, with its length; 0 as the length for anything that is not
-// well-formed UTF-8 (overlong forms, surrogates, beyond U+10FFFF, cut short).
+// Lower-cases code point by code point, as QString does for every character whose lower
+// case is one character. Null for text that only the round trip through QString words
+// right: bytes that are not UTF-8, and U+0130, whose lower case is two characters.
+char *writeLowerDirect(QByteArrayView text, char *out)
+{
+    const auto *p = reinterpret_cast<const quint8 *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            *out++ = asciiLower(char(*p++));
+            continue;
+        }
+        // U+3000 to U+9FFF (kana, CJK ideographs) hold no letter with a lower case.
+        if (*p >= 0xE3 && *p <= 0xE9 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            std::memcpy(out, p, 3);
+            out += 3;
+            p += 3;
+            continue;
+        }
+        int length = 0;
+        const char32_t cp = decode(p, end, length);
+        if (length == 0 || cp == 0x130)
+            return nullptr;
+        const char32_t lower = QChar::toLower(cp);
+        if (lower == cp) {
+            std::memcpy(out, p, size_t(length));
+            out += length;
+        } else {
+            out = encode(lower, out);
+        }
+        p += length;
+    }
+    return out;
+}
+
+} // namespace
+
 char32_t decode(const quint8 *p, const quint8 *end, int &length)
 {
     const quint8 b = p[0];
@@ -77,42 +112,6 @@ char *encode(char32_t cp, char *out)
     return out;
 }
 
-// Lower-cases code point by code point, as QString does for every character whose lower
-// case is one character. Null for text that only the round trip through QString words
-// right: bytes that are not UTF-8, and U+0130, whose lower case is two characters.
-char *writeLowerDirect(QByteArrayView text, char *out)
-{
-    const auto *p = reinterpret_cast<const quint8 *>(text.data());
-    const auto *end = p + text.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            *out++ = asciiLower(char(*p++));
-            continue;
-        }
-        // U+3000 to U+9FFF (kana, CJK ideographs) hold no letter with a lower case.
-        if (*p >= 0xE3 && *p <= 0xE9 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            std::memcpy(out, p, 3);
-            out += 3;
-            p += 3;
-            continue;
-        }
-        int length = 0;
-        const char32_t cp = decode(p, end, length);
-        if (length == 0 || cp == 0x130)
-            return nullptr;
-        const char32_t lower = QChar::toLower(cp);
-        if (lower == cp) {
-            std::memcpy(out, p, size_t(length));
-            out += length;
-        } else {
-            out = encode(lower, out);
-        }
-        p += length;
-    }
-    return out;
-}
-
-} // namespace
 
 char *writeLower(QByteArrayView text, char *out)
 {

@@ -22,4 +22,10 @@ void cutToWidth(QByteArray &text, qsizetype from, int width);
 // The length of the first `width` characters of the text, or its whole length.
 qsizetype widthLength(const char *text, qsizetype length, int width);
 
+// The code point at `p`, with its length; 0 as the length for anything that is not
+// well-formed UTF-8 (overlong forms, surrogates, beyond U+10FFFF, cut short).
+char32_t decode(const quint8 *p, const quint8 *end, int &length);
+// Writes the code point as UTF-8 at `out`; returns the end.
+char *encode(char32_t cp, char *out);
+
 } // namespace Utf8Text
