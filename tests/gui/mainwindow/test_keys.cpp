@@ -12,6 +12,7 @@
 #include "shell/TAddressBox.h"
 #include "shell/TShellListView.h"
 #include "shell/TShellTreeView.h"
+#include "TDialogAnswerer.h"
 #include "TestWaits.h"
 
 #include <QAbstractButton>
@@ -79,50 +80,6 @@ public:
     }
 
     QList<QByteArray> Opened, Trashed, Deleted, NoDelete;
-};
-
-// Answers each modal dialog that opens while it lives with the first of `buttons` it has,
-// or rejects it, and keeps the dialogs' texts.
-class TDialogAnswerer : public QObject
-{
-public:
-    explicit TDialogAnswerer(const QStringList &buttons = {}) : m_buttons(buttons)
-    {
-        QTimer::singleShot(0, this, [this] { poll(); });
-    }
-    QStringList Texts;
-    QStringList FailedFiles;
-
-private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            answer(dialog);
-        QTimer::singleShot(10, this, [this] { poll(); });
-    }
-    void answer(QDialog *dialog)
-    {
-        if (auto *box = qobject_cast<QMessageBox *>(dialog))
-            Texts << box->text();
-        if (qobject_cast<TFailureListDialog *>(dialog)) {
-            Texts << dialog->findChild<QLabel *>("summaryLabel")->text();
-            auto *table = dialog->findChild<QTableWidget *>("failureTable");
-            for (int row = 0; row < table->rowCount(); ++row)
-                FailedFiles << table->item(row, 0)->text() + QLatin1String(": ") + table->item(row, 1)->text();
-        }
-        for (const QString &wanted : std::as_const(m_buttons)) {
-            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-                if (button->text() == wanted) {
-                    button->click();
-                    return;
-                }
-            }
-        }
-        dialog->reject();
-    }
-
-    QStringList m_buttons;
 };
 
 } // namespace
@@ -529,11 +486,16 @@ void TestKeys::deleteKeys()
     TDialogAnswerer answerer({answer, QStringLiteral("OK")});
     QTest::keyClick(focusOn(QStringLiteral("list")), Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(answerer.Texts.value(0), question);
+    QCOMPARE(answerer.Seen.value(0).Message, question);
     QCOMPARE(m_desktop->Trashed, trashed ? QList<QByteArray>{file} : QList<QByteArray>());
     QCOMPARE(m_desktop->Deleted, deleted ? QList<QByteArray>{file} : QList<QByteArray>());
     QCOMPARE(exists(path("a.txt")), !trashed && !deleted);
-    QCOMPARE(answerer.FailedFiles.value(0), failure.replace(QStringLiteral("<a.txt>"), path("a.txt")));
+    QString firstFailure; // the first row of any failure list, "file: reason"
+    for (const TDialogAnswerer::TSeen &seen : std::as_const(answerer.Seen)) {
+        if (firstFailure.isEmpty() && !seen.Files.isEmpty())
+            firstFailure = seen.Files[0] + QLatin1String(": ") + seen.Reasons[0];
+    }
+    QCOMPARE(firstFailure, failure.replace(QStringLiteral("<a.txt>"), path("a.txt")));
     QVERIFY(exists(path("b.txt")));
 }
 

@@ -63,6 +63,15 @@ QString otherFileSystemBase(const QString &than)
     return QStringLiteral("/dev/shm");
 }
 
+// Where a test's target folder goes: beside the source, or on the second file system.
+QString targetBaseFor(const QString &source, bool otherFileSystem)
+{
+    return otherFileSystem ? otherFileSystemBase(source) : QDir::tempPath();
+}
+
+const char *const NoSecondFileSystem =
+    "no second file system is writable here (/dev/shm is the temporary folder's or missing)";
+
 const QByteArray OddName("odd\xff.txt");
 
 } // namespace
@@ -106,12 +115,9 @@ void TestTransfer::itemsArrive()
     QFETCH(TTransferKind, kind);
     QFETCH(bool, otherFileSystem);
     QTemporaryDir sourceDir;
-    QString targetBase = QDir::tempPath();
-    if (otherFileSystem) {
-        targetBase = otherFileSystemBase(sourceDir.path());
-        if (targetBase.isEmpty())
-            QSKIP("no second file system is writable here (/dev/shm is the temporary folder's or missing)");
-    }
+    const QString targetBase = targetBaseFor(sourceDir.path(), otherFileSystem);
+    if (targetBase.isEmpty())
+        QSKIP(NoSecondFileSystem);
     QTemporaryDir targetDir(targetBase + "/dorn-transfer-XXXXXX");
     QVERIFY(targetDir.isValid());
     const QByteArray source = native(sourceDir.path());
@@ -367,7 +373,7 @@ void TestTransfer::failedCopyKeepsTheMovedSource()
     QTemporaryDir sourceDir;
     const QString targetBase = otherFileSystemBase(sourceDir.path());
     if (targetBase.isEmpty())
-        QSKIP("no second file system is writable here (/dev/shm is the temporary folder's or missing)");
+        QSKIP(NoSecondFileSystem);
     QTemporaryDir targetDir(targetBase + "/dorn-transfer-XXXXXX");
     const QByteArray source = native(sourceDir.path());
     const QByteArray target = native(targetDir.path());
@@ -399,12 +405,9 @@ void TestTransfer::cancelledCopyLeavesNoPartialItem()
     QFETCH(bool, inFolder);
     QFETCH(bool, otherFileSystem);
     QTemporaryDir sourceDir;
-    QString targetBase = QDir::tempPath();
-    if (otherFileSystem) {
-        targetBase = otherFileSystemBase(sourceDir.path());
-        if (targetBase.isEmpty())
-            QSKIP("no second file system is writable here (/dev/shm is the temporary folder's or missing)");
-    }
+    const QString targetBase = targetBaseFor(sourceDir.path(), otherFileSystem);
+    if (targetBase.isEmpty())
+        QSKIP(NoSecondFileSystem);
     QTemporaryDir targetDir(targetBase + "/dorn-transfer-XXXXXX");
     const QByteArray source = native(sourceDir.path());
     const QByteArray target = native(targetDir.path());
